@@ -1,0 +1,155 @@
+#include "common/device_root.h"
+
+#include <climits>
+#include <cstdlib>
+
+#ifdef QUORVANTIS_DEVICE_ROOT
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <deque>
+#include <vector>
+#endif
+
+namespace quorvantis {
+
+#ifdef QUORVANTIS_DEVICE_ROOT
+namespace {
+
+constexpr int MAX_LINKS = 40; // as the kernel's ELOOP limit
+
+std::string ImageRoot()
+{
+    const char *root = getenv("QUORVANTIS_ROOT");
+    std::string text = root != nullptr ? root : "";
+    while (text.size() > 1 && text.back() == '/') {
+        text.pop_back();
+    }
+    return text;
+}
+
+void PushComponents(std::deque<std::string> &queue, const std::string &path)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos) {
+            slash = path.size();
+        }
+        if (slash > start) {
+            parts.emplace_back(path, start, slash - start);
+        }
+        start = slash + 1;
+    }
+    queue.insert(queue.begin(), parts.begin(), parts.end());
+}
+
+std::string Join(const std::vector<std::string> &parts)
+{
+    if (parts.empty()) {
+        return "/";
+    }
+    std::string path;
+    for (const std::string &part : parts) {
+        path += "/" + part;
+    }
+    return path;
+}
+
+// Resolves an absolute device path inside root as if root were "/". When
+// mustExist is false, missing components are kept as they are written.
+bool ResolveInImage(const std::string &root, const std::string &devicePath, bool mustExist, std::string &out)
+{
+    std::deque<std::string> pending;
+    PushComponents(pending, devicePath);
+    std::vector<std::string> done;
+    int links = 0;
+    bool missing = false;
+    while (!pending.empty()) {
+        std::string part = std::move(pending.front());
+        pending.pop_front();
+        if (part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            if (!done.empty()) {
+                done.pop_back();
+            }
+            continue;
+        }
+        done.push_back(part);
+        if (missing) {
+            continue;
+        }
+        const std::string host = root + Join(done);
+        struct stat info {};
+        if (lstat(host.c_str(), &info) != 0) {
+            if (mustExist) {
+                return false;
+            }
+            missing = true;
+            continue;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            if (!S_ISDIR(info.st_mode) && !pending.empty() && mustExist) {
+                return false;
+            }
+            continue;
+        }
+        if (++links > MAX_LINKS) {
+            return false;
+        }
+        char target[PATH_MAX];
+        ssize_t length = readlink(host.c_str(), target, sizeof(target) - 1);
+        if (length < 0) {
+            return false;
+        }
+        target[length] = '\0';
+        done.pop_back();
+        if (target[0] == '/') {
+            done.clear();
+        }
+        PushComponents(pending, target);
+    }
+    out = Join(done);
+    return true;
+}
+
+} // namespace
+#endif
+
+std::string HostPath(const std::string &devicePath)
+{
+#ifdef QUORVANTIS_DEVICE_ROOT
+    const std::string root = ImageRoot();
+    if (!root.empty() && !devicePath.empty() && devicePath[0] == '/') {
+        std::string resolved;
+        if (ResolveInImage(root, devicePath, false, resolved)) {
+            return root + resolved;
+        }
+        // A link loop: an empty path fails every call it is handed to, and
+        // cannot reach outside the image.
+        return {};
+    }
+#endif
+    return devicePath;
+}
+
+bool ResolveDevicePath(const std::string &devicePath, std::string &resolved)
+{
+#ifdef QUORVANTIS_DEVICE_ROOT
+    const std::string root = ImageRoot();
+    if (!root.empty() && !devicePath.empty() && devicePath[0] == '/') {
+        return ResolveInImage(root, devicePath, true, resolved);
+    }
+#endif
+    char buffer[PATH_MAX + 1] = {};
+    if (realpath(devicePath.c_str(), buffer) == nullptr) {
+        return false;
+    }
+    resolved = buffer;
+    return true;
+}
+
+} // namespace quorvantis

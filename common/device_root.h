@@ -1,0 +1,23 @@
+#ifndef QUORVANTIS_COMMON_DEVICE_ROOT_H
+#define QUORVANTIS_COMMON_DEVICE_ROOT_H
+
+#include <string>
+
+// A host build can run against a device image kept in a directory named by
+// QUORVANTIS_ROOT. Every absolute path the library hands to the operating
+// system goes through HostPath; callers keep seeing device paths. Symbolic
+// links inside the image resolve inside it, absolute ones against the image's
+// root, and ".." never climbs above it. Device builds compile the mapping out.
+namespace quorvantis {
+
+// The path to hand to the operating system for a device path; empty when
+// the image's links loop, so that the call fails.
+std::string HostPath(const std::string &devicePath);
+
+// realpath() in device terms: the resolved device path of an existing file.
+// Fails, like realpath, when a component is missing or links loop.
+bool ResolveDevicePath(const std::string &devicePath, std::string &resolved);
+
+} // namespace quorvantis
+
+#endif

@@ -1,0 +1,59 @@
+#include "config/cust_config.h"
+
+#include "common/cust_log.h"
+#include "common/misc_helps.h"
+
+CustConfig::CustConfig()
+    : ceCountryXmlPath("/chip_prod/etc/audio/ce_country/ce_country.xml"),
+      qcomBoardIdPath("/proc/device-tree/rootparam/qcom,boardid"),
+      mtkBoardIdPath("/proc/device-tree/rootparam/mtk,boardid"),
+      vornBoardIdPath("/proc/device-tree/vorn,boardid"),
+      isInited(false),
+      useCeParam(false),
+      useExtraPath(false)
+{
+    Init();
+}
+
+CustConfig::~CustConfig() = default;
+
+CustConfig &CustConfig::Instance()
+{
+    static CustConfig instance;
+    return instance;
+}
+
+std::string CustConfig::GetRootPath()
+{
+    static const char *const candidates[] = {
+        "/odm/etc/acdbdata/",
+        "/product/etc/acdbdata/",
+        "/vendor/etc/acdbdata/",
+        "/system/etc/acdbdata/",
+    };
+    for (const char *candidate : candidates) {
+        if (MiscHelps::IsFileExist(candidate, true)) {
+            CUST_LOG_INFO("audio param root path is %{public}s\n", candidate);
+            return candidate;
+        }
+    }
+    return {};
+}
+
+std::string CustConfig::FormatFileName(const std::string &fileName)
+{
+    size_t separator = fileName.rfind('/');
+    if (separator == std::string::npos) {
+        separator = fileName.rfind('\\');
+    }
+    return separator == std::string::npos ? fileName : fileName.substr(separator + 1);
+}
+
+std::string CustConfig::GetXmlFullPath(const std::string &fileName)
+{
+    const std::string root = GetRootPath();
+    if (root.empty()) {
+        return fileName;
+    }
+    return root + "/" + FormatFileName(fileName);
+}

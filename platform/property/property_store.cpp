@@ -1,0 +1,196 @@
+#include "property.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string StorePath()
+{
+    const char *file = getenv("QUORVANTIS_PROPERTIES");
+    if (file != nullptr && *file != '\0') {
+        return file;
+    }
+    const char *root = getenv("QUORVANTIS_ROOT");
+    if (root != nullptr && *root != '\0') {
+        return std::string(root) + "/data/properties";
+    }
+    return {};
+}
+
+std::mutex g_memoryLock;
+std::map<std::string, std::string> &MemoryStore()
+{
+    static std::map<std::string, std::string> store;
+    return store;
+}
+
+bool IsValidKey(const char *key)
+{
+    return key != nullptr && *key != '\0' && strpbrk(key, "=\r\n") == nullptr;
+}
+
+bool IsValidValue(const char *value)
+{
+    return value != nullptr && strlen(value) <= PROP_VALUE_MAX && strpbrk(value, "\r\n") == nullptr;
+}
+
+// Returns the key of a "key=value" line, or false for comments and other lines.
+bool SplitLine(const std::string &line, std::string &key, std::string &value)
+{
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') {
+        return false;
+    }
+    size_t eq = line.find('=', start);
+    if (eq == std::string::npos) {
+        return false;
+    }
+    key = line.substr(start, eq - start);
+    while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) {
+        key.pop_back();
+    }
+    value = line.substr(eq + 1);
+    if (!value.empty() && value.back() == '\r') {
+        value.pop_back();
+    }
+    return !key.empty();
+}
+
+bool LookUp(const std::string &path, const char *key, std::string &value)
+{
+    if (path.empty()) {
+        std::lock_guard<std::mutex> hold(g_memoryLock);
+        auto found = MemoryStore().find(key);
+        if (found == MemoryStore().end()) {
+            return false;
+        }
+        value = found->second;
+        return true;
+    }
+    std::ifstream in(path);
+    std::string line;
+    std::string k;
+    std::string v;
+    bool found = false;
+    while (std::getline(in, line)) {
+        if (SplitLine(line, k, v) && k == key) {
+            value = v; // the last assignment wins, as in a build.prop
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool WriteWhole(int fd, const std::string &text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Rewrites the file under an exclusive lock on a companion lock file; the new
+// contents go to a temporary file that replaces the store in one rename.
+bool StoreInFile(const std::string &path, const std::string &key, const std::string &value)
+{
+    const std::string lockPath = path + ".lock";
+    int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd < 0) {
+        return false;
+    }
+    while (flock(lockFd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            close(lockFd);
+            return false;
+        }
+    }
+
+    std::string text;
+    bool replaced = false;
+    {
+        std::ifstream in(path);
+        std::string line;
+        std::string k;
+        std::string v;
+        while (std::getline(in, line)) {
+            if (SplitLine(line, k, v) && k == key) {
+                if (replaced) {
+                    continue;
+                }
+                line = key + "=" + value;
+                replaced = true;
+            }
+            text += line + "\n";
+        }
+    }
+    if (!replaced) {
+        text += key + "=" + value + "\n";
+    }
+
+    const std::string tempPath = path + ".tmp." + std::to_string(getpid());
+    bool ok = false;
+    int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ok = WriteWhole(fd, text) && fsync(fd) == 0;
+        ok = close(fd) == 0 && ok;
+        ok = ok && rename(tempPath.c_str(), path.c_str()) == 0;
+        if (!ok) {
+            unlink(tempPath.c_str());
+        }
+    }
+    flock(lockFd, LOCK_UN);
+    close(lockFd);
+    return ok;
+}
+
+} // namespace
+
+int property_get(const char *key, char *value, const char *default_value)
+{
+    if (value == nullptr) {
+        return -1;
+    }
+    std::string found;
+    if (key == nullptr || !LookUp(StorePath(), key, found)) {
+        found = default_value != nullptr ? default_value : "";
+    }
+    size_t length = found.size() > PROP_VALUE_MAX ? PROP_VALUE_MAX : found.size();
+    memcpy(value, found.data(), length);
+    value[length] = '\0';
+    return static_cast<int>(length);
+}
+
+int property_set(const char *key, const char *value)
+{
+    if (!IsValidKey(key) || !IsValidValue(value)) {
+        return -1;
+    }
+    const std::string path = StorePath();
+    if (path.empty()) {
+        std::lock_guard<std::mutex> hold(g_memoryLock);
+        MemoryStore()[key] = value;
+        return 0;
+    }
+    return StoreInFile(path, key, value) ? 0 : -1;
+}
