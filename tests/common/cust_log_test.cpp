@@ -33,33 +33,62 @@ TEST(FunctionName, DerivesTheQualifiedNameFromThePrettySignature)
     }
 }
 
+} // namespace
+
 // The compiler's own signatures for the kinds of function the library logs from.
+// Outside the anonymous namespace: clang spells it "(anonymous namespace)::",
+// whose "(" would end the name before it starts.
+namespace logtest {
 class Widget {
 public:
-    Widget() { CUST_LOG_INFO("made"); }
-    virtual ~Widget() { CUST_LOG_WARN("gone %{public}d", 7); }
+    Widget();
+    virtual ~Widget();
+    void Fail() const;
     template <typename T>
-    int Read(T &) const
+    std::string Read(T &) const
     {
-        CUST_LOG_ERROR("read %{public}s", "it");
-        return 0;
+        return __PRETTY_FUNCTION__;
     }
 };
+
+Widget::Widget()
+{
+    CUST_LOG_INFO("made");
+}
+
+void Widget::Fail() const
+{
+    CUST_LOG_ERROR("read %{public}s", "it");
+}
+
+Widget::~Widget()
+{
+    CUST_LOG_WARN("gone %{public}d", 7);
+}
+} // namespace logtest
+
+namespace {
+using logtest::Widget;
 
 TEST(CustLogEntries, NameTheEmittingFunctionAndLine)
 {
     qvtest::LogCapture log;
     {
         Widget widget;
-        unsigned int words[4] = {};
-        widget.Read(words);
+        widget.Fail();
     }
     const std::vector<std::string> lines = log.Lines();
     ASSERT_EQ(lines.size(), 3U);
     const std::string head = "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3} [0-9]+ ";
-    EXPECT_THAT(lines[0], MatchesRegex(head + "I 0xD002562 Quorvantis: .*Widget::Widget:[0-9]+: made"));
-    EXPECT_THAT(lines[1], MatchesRegex(head + "E 0xD002562 Quorvantis: .*Widget::Read:[0-9]+: read it"));
-    EXPECT_THAT(lines[2], MatchesRegex(head + "W 0xD002562 Quorvantis: .*Widget::~Widget:[0-9]+: gone 7"));
+    EXPECT_THAT(lines[0], MatchesRegex(head + "I 0xD002562 Quorvantis: logtest::Widget::Widget:[0-9]+: made"));
+    EXPECT_THAT(lines[1], MatchesRegex(head + "E 0xD002562 Quorvantis: logtest::Widget::Fail:[0-9]+: read it"));
+    EXPECT_THAT(lines[2], MatchesRegex(head + "W 0xD002562 Quorvantis: logtest::Widget::~Widget:[0-9]+: gone 7"));
+}
+
+TEST(FunctionName, DropsTheTemplateBindingsOfAnInstance)
+{
+    unsigned int words[4] = {};
+    EXPECT_EQ(quorvantis::FunctionName(Widget().Read(words)), "logtest::Widget::Read");
 }
 
 TEST(CustLogEntries, DropOneTrailingNewline)
