@@ -27,6 +27,9 @@ public:
     {
 #ifdef QV_TEST_ASAN
         ASAN_POISON_MEMORY_REGION(begin_, size_);
+#else
+        (void)begin_;
+        (void)size_;
 #endif
     }
     ~ScopedPoison()
