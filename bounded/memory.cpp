@@ -8,15 +8,22 @@ namespace qb = quorvantis::bounded;
 
 namespace {
 
-// The copy may run when 1 <= count <= dstMax, both pointers are set and the
-// areas are apart. count - 1 < dstMax covers the first two tests at once; for
-// non-null pointers d - s >= count and s - d >= count (modulo 2^64) state
-// "s + count <= d or d + count <= s", and equal pointers fail it.
+// The copy may run when 1 <= count <= dstMax (dstMax also within limit for
+// all but the Tc variant), both pointers are set and the areas are apart.
+// count - 1 < dstMax covers the first two tests at once. For the areas,
+// min(d - s, s - d) >= count (modulo 2^64) states "s + count <= d or
+// d + count <= s", and equal pointers fail it. The tests are grouped so that
+// the compiler emits few, well-predicted branches: every instruction here
+// shows on the successful path.
+template <bool testLimit>
 inline bool SecCopyMayRun(const void *dst, size_t dstMax, const void *src, size_t count)
 {
     const uintptr_t d = qb::SecAddr(dst);
     const uintptr_t s = qb::SecAddr(src);
-    return (count - 1 < dstMax) & (d != 0) & (s != 0) & (d - s >= count) & (s - d >= count);
+    const uintptr_t below = d - s;
+    const uintptr_t above = s - d;
+    return ((count - 1 < dstMax) & (!testLimit || dstMax <= SEC_MAX_LEN)) &&
+        ((below < above ? below : above) >= count) && ((d != 0) & (s != 0));
 }
 
 // The ordered diagnosis of a copy that did not take the fast path.
@@ -61,7 +68,7 @@ SEC_COLD int SecMemsetDiagnose(void *dst, size_t dstMax, int fill)
 
 int memcpy_s(void *dst, size_t dstMax, const void *src, size_t count)
 {
-    if (SEC_LIKELY(SecCopyMayRun(dst, dstMax, src, count) & (dstMax <= SEC_MAX_LEN))) {
+    if (SEC_LIKELY(SecCopyMayRun<true>(dst, dstMax, src, count))) {
         memcpy(dst, src, count);
         return SEC_OK;
     }
@@ -70,7 +77,7 @@ int memcpy_s(void *dst, size_t dstMax, const void *src, size_t count)
 
 int memcpy_sOptAsm(void *dst, size_t dstMax, const void *src, size_t count)
 {
-    if (SEC_LIKELY(SecCopyMayRun(dst, dstMax, src, count) & (dstMax <= SEC_MAX_LEN))) {
+    if (SEC_LIKELY(SecCopyMayRun<true>(dst, dstMax, src, count))) {
         if (count <= 64) {
             qb::SecCopySmall(dst, src, count);
         } else {
@@ -84,7 +91,7 @@ int memcpy_sOptAsm(void *dst, size_t dstMax, const void *src, size_t count)
 int memcpy_sOptTc(void *dst, size_t dstMax, const void *src, size_t count)
 {
     // The caller vouches for dstMax: the upper limit is not tested here.
-    if (SEC_LIKELY(SecCopyMayRun(dst, dstMax, src, count))) {
+    if (SEC_LIKELY(SecCopyMayRun<false>(dst, dstMax, src, count))) {
         if (count <= 64) {
             qb::SecCopySmall(dst, src, count);
         } else {
