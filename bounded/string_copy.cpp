@@ -85,7 +85,8 @@ int strncpy_error(char *dst, size_t dstMax, const char *src, size_t count)
         qb::SecClearString(dst);
         return SEC_OK;
     }
-    if (strnlen(src, count) < dstMax) {
+    // strnlen(src, count) < dstMax, without reading past dstMax characters.
+    if (strnlen(src, count < dstMax ? count : dstMax) < dstMax) {
         return SEC_OK;
     }
     qb::SecClearString(dst);
