@@ -1,5 +1,5 @@
 // strcpy_s, strncpy_s and strcat_s beside the glibc calls a caller would make
-// instead, on the same strings of 15 and 100 characters.
+// instead, on the same strings of 15, 100 and 256 characters.
 #include <cstring>
 
 #include "bench/bench_ratio.h"
@@ -9,12 +9,18 @@ namespace {
 
 constexpr size_t kBuffer = 512;
 constexpr size_t kPrefix = 16; // what strcat appends to
-char gSrc[2][kBuffer];         // [0]: 15 characters, [1]: 100 characters
+constexpr int64_t kLengths[] = {15, 100, 256};
+char gSrc[3][kBuffer]; // one string of each length
 char gDst[kBuffer];
 
 const char *Source(benchmark::State &state)
 {
-    return gSrc[state.range(0) == 15 ? 0 : 1];
+    for (size_t i = 0; i < 3; ++i) {
+        if (kLengths[i] == state.range(0)) {
+            return gSrc[i];
+        }
+    }
+    return gSrc[0];
 }
 
 void BenchStrcpyS(benchmark::State &state)
@@ -77,15 +83,15 @@ void BenchStrcat(benchmark::State &state)
 }
 
 const bool gRegistered = [] {
-    const size_t lengths[2] = {15, 100};
-    for (size_t i = 0; i < 2; ++i) {
-        for (size_t c = 0; c < lengths[i]; ++c) {
+    for (size_t i = 0; i < 3; ++i) {
+        const size_t length = static_cast<size_t>(kLengths[i]);
+        for (size_t c = 0; c < length; ++c) {
             gSrc[i][c] = static_cast<char>('a' + c % 26);
         }
-        gSrc[i][lengths[i]] = '\0';
+        gSrc[i][length] = '\0';
     }
     memset(gDst, 'p', kPrefix);
-    for (int64_t len : {15, 100}) {
+    for (int64_t len : kLengths) {
         qvbench::AddReference("strcpy", BenchStrcpy, len);
         qvbench::AddCompared("strcpy_s", "strcpy", BenchStrcpyS, len);
         qvbench::AddReference("strnlen+memcpy", BenchStrnlenMemcpy, len);
