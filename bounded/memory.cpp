@@ -8,6 +8,10 @@ namespace qb = quorvantis::bounded;
 
 namespace {
 
+// Sizes the speed variants handle without calling the platform function.
+constexpr size_t kInlineCopy = 64;
+constexpr size_t kInlineFill = 32;
+
 // The copy may run when 1 <= count <= dstMax (dstMax also within limit for
 // all but the Tc variant), both pointers are set and the areas are apart.
 // count - 1 < dstMax covers the first two tests at once. For the areas,
@@ -66,7 +70,7 @@ SEC_COLD int SecMemsetDiagnose(void *dst, size_t dstMax, int fill)
 
 } // namespace
 
-int memcpy_s(void *dst, size_t dstMax, const void *src, size_t count)
+SEC_HOT_ENTRY int memcpy_s(void *dst, size_t dstMax, const void *src, size_t count)
 {
     if (SEC_LIKELY(SecCopyMayRun<true>(dst, dstMax, src, count))) {
         memcpy(dst, src, count);
@@ -75,10 +79,10 @@ int memcpy_s(void *dst, size_t dstMax, const void *src, size_t count)
     return SecMemcpyDiagnose(dst, dstMax, src, count);
 }
 
-int memcpy_sOptAsm(void *dst, size_t dstMax, const void *src, size_t count)
+SEC_HOT_ENTRY int memcpy_sOptAsm(void *dst, size_t dstMax, const void *src, size_t count)
 {
     if (SEC_LIKELY(SecCopyMayRun<true>(dst, dstMax, src, count))) {
-        if (count <= 64) {
+        if (count <= kInlineCopy) {
             qb::SecCopySmall(dst, src, count);
         } else {
             memcpy(dst, src, count);
@@ -88,11 +92,11 @@ int memcpy_sOptAsm(void *dst, size_t dstMax, const void *src, size_t count)
     return SecMemcpyDiagnose(dst, dstMax, src, count);
 }
 
-int memcpy_sOptTc(void *dst, size_t dstMax, const void *src, size_t count)
+SEC_HOT_ENTRY int memcpy_sOptTc(void *dst, size_t dstMax, const void *src, size_t count)
 {
     // The caller vouches for dstMax: the upper limit is not tested here.
     if (SEC_LIKELY(SecCopyMayRun<false>(dst, dstMax, src, count))) {
-        if (count <= 64) {
+        if (count <= kInlineCopy) {
             qb::SecCopySmall(dst, src, count);
         } else {
             memcpy(dst, src, count);
@@ -124,7 +128,7 @@ int memmove_s(void *dst, size_t dstMax, const void *src, size_t count)
     return SEC_OK;
 }
 
-int memset_s(void *dst, size_t dstMax, int fill, size_t count)
+SEC_HOT_ENTRY int memset_s(void *dst, size_t dstMax, int fill, size_t count)
 {
     if (SEC_LIKELY((dst != nullptr) & (count <= dstMax) & (dstMax <= SEC_MAX_LEN))) {
         memset(dst, fill, count);
@@ -133,14 +137,12 @@ int memset_s(void *dst, size_t dstMax, int fill, size_t count)
     return SecMemsetDiagnose(dst, dstMax, fill);
 }
 
-int memset_sOptAsm(void *dst, size_t dstMax, int fill, size_t count)
+SEC_HOT_ENTRY int memset_sOptAsm(void *dst, size_t dstMax, int fill, size_t count)
 {
     if (SEC_LIKELY((dst != nullptr) & (count <= dstMax) & (dstMax <= SEC_MAX_LEN))) {
-        if (count <= 32) {
-            if (count != 0) {
-                qb::SecFillSmall(dst, static_cast<unsigned char>(fill), count);
-            }
-        } else {
+        if (count - 1 < kInlineFill) { // 1 <= count <= 32; 0 wraps past it
+            qb::SecFillSmall(dst, static_cast<unsigned char>(fill), count);
+        } else if (count != 0) {
             memset(dst, fill, count);
         }
         return SEC_OK;
@@ -148,15 +150,13 @@ int memset_sOptAsm(void *dst, size_t dstMax, int fill, size_t count)
     return SecMemsetDiagnose(dst, dstMax, fill);
 }
 
-int memset_sOptTc(void *dst, size_t dstMax, int fill, size_t count)
+SEC_HOT_ENTRY int memset_sOptTc(void *dst, size_t dstMax, int fill, size_t count)
 {
     // The caller vouches for dstMax: the upper limit is not tested here.
     if (SEC_LIKELY((dst != nullptr) & (count <= dstMax))) {
-        if (count <= 32) {
-            if (count != 0) {
-                qb::SecFillSmall(dst, static_cast<unsigned char>(fill), count);
-            }
-        } else {
+        if (count - 1 < kInlineFill) { // 1 <= count <= 32; 0 wraps past it
+            qb::SecFillSmall(dst, static_cast<unsigned char>(fill), count);
+        } else if (count != 0) {
             memset(dst, fill, count);
         }
         return SEC_OK;

@@ -16,10 +16,14 @@ namespace quorvantis::bounded {
 #define SEC_LIKELY(x) __builtin_expect(!!(x), 1)
 #define SEC_UNLIKELY(x) __builtin_expect(!!(x), 0)
 #define SEC_COLD __attribute__((noinline, cold))
+// Hot entry points start on a cache line, so that their few instructions
+// decode and predict alike wherever the linker places them.
+#define SEC_HOT_ENTRY __attribute__((aligned(64)))
 #else
 #define SEC_LIKELY(x) (x)
 #define SEC_UNLIKELY(x) (x)
 #define SEC_COLD
+#define SEC_HOT_ENTRY
 #endif
 
 template <typename Char>

@@ -10,6 +10,7 @@
 #define QUORVANTIS_BOUNDED_INTERNAL_INLINE_MEM_H
 
 #include <cstddef>
+#include <cstdint>
 
 namespace quorvantis::bounded {
 
@@ -34,34 +35,39 @@ inline void SecCopySmall(void *dst, const void *src, size_t n)
         SecCopyHeadTail<8>(d, s, n); // 8 <= n < 16
     } else if (n >= 4) {
         SecCopyHeadTail<4>(d, s, n); // 4 <= n < 8
-    } else if (n >= 2) {
-        SecCopyHeadTail<2>(d, s, n); // 2 <= n < 4
     } else {
-        *d = *s; // n == 1
+        // 1 <= n <= 3: offsets 0, n / 2 and n - 1 are all below n and
+        // together name every byte.
+        const unsigned char first = s[0];
+        const unsigned char middle = s[n / 2];
+        const unsigned char last = s[n - 1];
+        d[0] = first;
+        d[n / 2] = middle;
+        d[n - 1] = last;
     }
 }
 
-template <size_t K>
-inline void SecFillHeadTail(unsigned char *d, unsigned char b, size_t n)
-{
-    __builtin_memset(d, b, K);         // [0, K), K <= n
-    __builtin_memset(d + n - K, b, K); // [n - K, n), n - K >= 0
-}
-
-// Fills 1 <= n <= 32 bytes with b.
+// Fills 1 <= n <= 32 bytes with b. Every tier stores from one 8-byte
+// pattern, so no vector broadcast is needed.
 inline void SecFillSmall(void *dst, unsigned char b, size_t n)
 {
     auto *d = static_cast<unsigned char *>(dst);
-    if (n >= 16) {
-        SecFillHeadTail<16>(d, b, n); // 16 <= n <= 32
-    } else if (n >= 8) {
-        SecFillHeadTail<8>(d, b, n); // 8 <= n < 16
-    } else if (n >= 4) {
-        SecFillHeadTail<4>(d, b, n); // 4 <= n < 8
-    } else if (n >= 2) {
-        SecFillHeadTail<2>(d, b, n); // 2 <= n < 4
-    } else {
-        *d = b; // n == 1
+    const uint64_t pattern = 0x0101010101010101ULL * b;
+    if (n >= 16) { // 16 <= n <= 32: [0, 16) and [n - 16, n)
+        __builtin_memcpy(d, &pattern, 8);
+        __builtin_memcpy(d + 8, &pattern, 8);
+        __builtin_memcpy(d + n - 16, &pattern, 8);
+        __builtin_memcpy(d + n - 8, &pattern, 8);
+    } else if (n >= 8) { // 8 <= n < 16
+        __builtin_memcpy(d, &pattern, 8);
+        __builtin_memcpy(d + n - 8, &pattern, 8);
+    } else if (n >= 4) { // 4 <= n < 8
+        __builtin_memcpy(d, &pattern, 4);
+        __builtin_memcpy(d + n - 4, &pattern, 4);
+    } else { // 1 <= n <= 3: offsets 0, n / 2 and n - 1 are below n and cover every byte
+        d[0] = b;
+        d[n / 2] = b;
+        d[n - 1] = b;
     }
 }
 
