@@ -3,8 +3,10 @@
 // guard page (and poisoned under AddressSanitizer wherever it does not).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "bounded/bounded.h"
 #include "tests/bounded/poison.h"

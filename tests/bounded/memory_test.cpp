@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -90,7 +91,7 @@ struct CopyCase {
 // Runs one row and checks the code and every byte of the arena: the copied
 // bytes (memmove semantics, which equal memcpy's for apart areas), the reset
 // of exactly dstMax bytes, and nothing else changed.
-void CheckCopy(CopyFn fn, const CopyCase &c, int rc, Out out, bool moves = true)
+void CheckCopy(CopyFn fn, const CopyCase &c, int rc, Out out)
 {
     Arena arena;
     unsigned char *dst = c.nullDst ? nullptr : arena.dst();
@@ -100,7 +101,7 @@ void CheckCopy(CopyFn fn, const CopyCase &c, int rc, Out out, bool moves = true)
     const unsigned char *expectedSrc = expected.Source(c.src, c.srcOffset);
     if (out == Out::Zeroed) {
         memset(expectedDst, 0, c.dstMax);
-    } else if (out == Out::Copied && moves) {
+    } else if (out == Out::Copied) {
         memmove(expectedDst, expectedSrc, c.count);
     }
     EXPECT_EQ(fn(dst, c.dstMax, src, c.count), rc);
