@@ -1,11 +1,12 @@
 // Small copies and fills done without calling the platform functions. Each
-// tier writes the first and the last K bytes of the area with two fixed-size
-// moves; the two moves overlap in the middle when n < 2K, so no loop and no
-// branch on the exact size is needed, and the compiler turns every fixed-size
-// __builtin_memcpy / __builtin_memset into plain (unaligned-safe) loads and
-// stores. Within a tier K <= n <= 2K, so both offsets 0 and n - K lie in
-// [0, n - K] and the last byte written is at n - 1: nothing outside [0, n) is
-// touched.
+// tier moves the first and the last K bytes of the area with two fixed-size
+// moves, which overlap in the middle when n < 2K; so there is no loop, and
+// the compiler turns each fixed-size __builtin_memcpy into plain loads and
+// stores (unaligned ones are fine through memcpy on both targets).
+// Why every tier stays in bounds: it runs only for K <= n <= 2K. The move at
+// offset 0 ends at K <= n; the move at n - K starts at n - K >= 0 and ends at
+// n; and since n - K <= K the two leave no gap. Nothing outside [0, n) is read
+// or written.
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_INLINE_MEM_H
 #define QUORVANTIS_BOUNDED_INTERNAL_INLINE_MEM_H
 
