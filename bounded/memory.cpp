@@ -68,21 +68,12 @@ SEC_COLD int SecMemsetDiagnose(void *dst, size_t dstMax, int fill)
     return SEC_ERANGE_CLEARED;
 }
 
-} // namespace
-
-SEC_HOT_ENTRY int memcpy_s(void *dst, size_t dstMax, const void *src, size_t count)
+// The successful path of memcpy_s and its speed variants, inlined into each.
+template <bool testLimit, bool inlineSmall>
+__attribute__((always_inline)) inline int SecMemcpy(void *dst, size_t dstMax, const void *src, size_t count)
 {
-    if (SEC_LIKELY(SecCopyMayRun<true>(dst, dstMax, src, count))) {
-        memcpy(dst, src, count);
-        return SEC_OK;
-    }
-    return SecMemcpyDiagnose(dst, dstMax, src, count);
-}
-
-SEC_HOT_ENTRY int memcpy_sOptAsm(void *dst, size_t dstMax, const void *src, size_t count)
-{
-    if (SEC_LIKELY(SecCopyMayRun<true>(dst, dstMax, src, count))) {
-        if (count <= kInlineCopy) {
+    if (SEC_LIKELY(SecCopyMayRun<testLimit>(dst, dstMax, src, count))) {
+        if (inlineSmall && count <= kInlineCopy) {
             qb::SecCopySmall(dst, src, count);
         } else {
             memcpy(dst, src, count);
@@ -90,20 +81,39 @@ SEC_HOT_ENTRY int memcpy_sOptAsm(void *dst, size_t dstMax, const void *src, size
         return SEC_OK;
     }
     return SecMemcpyDiagnose(dst, dstMax, src, count);
+}
+
+// The successful path of memset_s and its speed variants, inlined into each.
+template <bool testLimit, bool inlineSmall>
+__attribute__((always_inline)) inline int SecMemset(void *dst, size_t dstMax, int fill, size_t count)
+{
+    if (SEC_LIKELY((dst != nullptr) & (count <= dstMax) & (!testLimit || dstMax <= SEC_MAX_LEN))) {
+        if (inlineSmall && count - 1 < kInlineFill) { // 1 <= count <= 32; 0 wraps past it
+            qb::SecFillSmall(dst, static_cast<unsigned char>(fill), count);
+        } else if (!inlineSmall || count != 0) {
+            memset(dst, fill, count);
+        }
+        return SEC_OK;
+    }
+    return SecMemsetDiagnose(dst, dstMax, fill);
+}
+
+} // namespace
+
+SEC_HOT_ENTRY int memcpy_s(void *dst, size_t dstMax, const void *src, size_t count)
+{
+    return SecMemcpy<true, false>(dst, dstMax, src, count);
+}
+
+SEC_HOT_ENTRY int memcpy_sOptAsm(void *dst, size_t dstMax, const void *src, size_t count)
+{
+    return SecMemcpy<true, true>(dst, dstMax, src, count);
 }
 
 SEC_HOT_ENTRY int memcpy_sOptTc(void *dst, size_t dstMax, const void *src, size_t count)
 {
     // The caller vouches for dstMax: the upper limit is not tested here.
-    if (SEC_LIKELY(SecCopyMayRun<false>(dst, dstMax, src, count))) {
-        if (count <= kInlineCopy) {
-            qb::SecCopySmall(dst, src, count);
-        } else {
-            memcpy(dst, src, count);
-        }
-        return SEC_OK;
-    }
-    return SecMemcpyDiagnose(dst, dstMax, src, count);
+    return SecMemcpy<false, true>(dst, dstMax, src, count);
 }
 
 int memmove_s(void *dst, size_t dstMax, const void *src, size_t count)
@@ -130,36 +140,16 @@ int memmove_s(void *dst, size_t dstMax, const void *src, size_t count)
 
 SEC_HOT_ENTRY int memset_s(void *dst, size_t dstMax, int fill, size_t count)
 {
-    if (SEC_LIKELY((dst != nullptr) & (count <= dstMax) & (dstMax <= SEC_MAX_LEN))) {
-        memset(dst, fill, count);
-        return SEC_OK;
-    }
-    return SecMemsetDiagnose(dst, dstMax, fill);
+    return SecMemset<true, false>(dst, dstMax, fill, count);
 }
 
 SEC_HOT_ENTRY int memset_sOptAsm(void *dst, size_t dstMax, int fill, size_t count)
 {
-    if (SEC_LIKELY((dst != nullptr) & (count <= dstMax) & (dstMax <= SEC_MAX_LEN))) {
-        if (count - 1 < kInlineFill) { // 1 <= count <= 32; 0 wraps past it
-            qb::SecFillSmall(dst, static_cast<unsigned char>(fill), count);
-        } else if (count != 0) {
-            memset(dst, fill, count);
-        }
-        return SEC_OK;
-    }
-    return SecMemsetDiagnose(dst, dstMax, fill);
+    return SecMemset<true, true>(dst, dstMax, fill, count);
 }
 
 SEC_HOT_ENTRY int memset_sOptTc(void *dst, size_t dstMax, int fill, size_t count)
 {
     // The caller vouches for dstMax: the upper limit is not tested here.
-    if (SEC_LIKELY((dst != nullptr) & (count <= dstMax))) {
-        if (count - 1 < kInlineFill) { // 1 <= count <= 32; 0 wraps past it
-            qb::SecFillSmall(dst, static_cast<unsigned char>(fill), count);
-        } else if (count != 0) {
-            memset(dst, fill, count);
-        }
-        return SEC_OK;
-    }
-    return SecMemsetDiagnose(dst, dstMax, fill);
+    return SecMemset<false, true>(dst, dstMax, fill, count);
 }
