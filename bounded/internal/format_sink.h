@@ -1,0 +1,97 @@
+// The one owner of the destination's capacity. Converters hand it text and
+// padding; it stores what fits and reports the first character that does not.
+#ifndef QUORVANTIS_BOUNDED_INTERNAL_FORMAT_SINK_H
+#define QUORVANTIS_BOUNDED_INTERNAL_FORMAT_SINK_H
+
+#include <cstddef>
+#include <cstring>
+#include <cwchar>
+
+namespace quorvantis::bounded {
+
+// Engine results besides a count of characters.
+inline constexpr int kFormatError = -1;
+inline constexpr int kFormatTruncated = -2;
+
+// Runs at least this long are copied as one block.
+inline constexpr size_t kBlockCopyMin = 12;
+
+template <class Char>
+class FormatSink {
+public:
+    // size counts the terminator and is at least 1.
+    FormatSink(Char *dst, int size) : dst_(dst), size_(static_cast<size_t>(size)) {}
+
+    // Each writer returns false once a character did not fit; the caller then
+    // stops and returns Truncate(). What fitted has been stored.
+    bool Put(Char c)
+    {
+        if (used_ == size_) {
+            return false;
+        }
+        dst_[used_++] = c;
+        return true;
+    }
+
+    bool Write(const Char *text, size_t length)
+    {
+        const size_t room = size_ - used_;
+        const size_t take = length < room ? length : room;
+        if (take >= kBlockCopyMin) {
+            memcpy(dst_ + used_, text, take * sizeof(Char));
+        } else {
+            for (size_t i = 0; i < take; ++i) {
+                dst_[used_ + i] = text[i];
+            }
+        }
+        used_ += take;
+        return take == length;
+    }
+
+    bool Pad(Char c, size_t count)
+    {
+        const size_t room = size_ - used_;
+        const size_t take = count < room ? count : room;
+        if constexpr (sizeof(Char) == 1) {
+            memset(dst_ + used_, static_cast<unsigned char>(c), take);
+        } else {
+            wmemset(dst_ + used_, c, take);
+        }
+        used_ += take;
+        return take == count;
+    }
+
+    // The count so far; never above size - 1 once Finish succeeds.
+    int Written() const { return static_cast<int>(used_); }
+
+    // End of the format: terminate, or report that the terminator has no room.
+    int Finish()
+    {
+        if (used_ == size_) {
+            return Truncate();
+        }
+        dst_[used_] = Char(0);
+        return static_cast<int>(used_);
+    }
+
+    int Truncate()
+    {
+        dst_[size_ - 1] = Char(0);
+        return kFormatTruncated;
+    }
+
+    int Fail()
+    {
+        dst_[0] = Char(0);
+        return kFormatError;
+    }
+
+private:
+    Char *dst_;
+    size_t size_;
+    size_t used_ = 0;
+};
+
+} // namespace quorvantis::bounded
+
+#endif
