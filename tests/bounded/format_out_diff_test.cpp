@@ -280,12 +280,13 @@ TEST(FormatOutDifferential, DeliberateDifferences)
         const Row &row = rows[i];
         SCOPED_TRACE(testing::Message() << "row at line " << row.line);
         const void *p = reinterpret_cast<void *>(0x10);
+        const char *volatile nullText = nullptr;  // hidden from the compiler's format checks
         int n = 0;
         int m = 0;
         switch (i) {  // the arguments each row needs
         case 0:
-            n = sprintf_s(ours, sizeof ours, row.format, static_cast<char *>(nullptr));
-            m = snprintf(theirs, sizeof theirs, row.format, static_cast<char *>(nullptr));
+            n = sprintf_s(ours, sizeof ours, row.format, nullText);
+            m = snprintf(theirs, sizeof theirs, row.format, nullText);
             break;
         case 1:
             n = sprintf_s(ours, sizeof ours, row.format, p, p, p);
