@@ -29,6 +29,15 @@ constexpr size_t kMaxDst = 4096;      // in characters
 constexpr size_t kMaxText = 64;       // bytes of string text
 constexpr size_t kMaxPercents = 16;   // each takes at most five argument slots
 constexpr size_t kPointerArgs = 96;
+// Longer digit runs are cut: a float with a nine-digit precision or width
+// needs a work area of hundreds of megabytes, which the unit tests cover
+// once; here it would only slow the run and swell the sanitizer's quarantine.
+constexpr size_t kMaxDigitRun = 6;
+
+bool IsDigit(uint32_t c)
+{
+    return c >= '0' && c <= '9';
+}
 
 unsigned char *g_dstEnd = nullptr;    // first byte of the guard page
 wchar_t *g_texts = nullptr;           // two texts of kMaxText + 4 wide characters
@@ -171,14 +180,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     size_t wn = 0;
     size_t percents = 0;
     size_t widePercents = 0;
+    size_t digitRun = 0;
     for (size_t i = 0; i < formatBytes; ++i) {
         const uint8_t b = data[in.pos + i];
         if (b == '%' && ++percents > kMaxPercents) {
             break;
         }
-        format[n++] = static_cast<char>(b);
+        digitRun = IsDigit(b) ? digitRun + 1 : 0;
+        if (digitRun <= kMaxDigitRun) {
+            format[n++] = static_cast<char>(b);
+        }
     }
     format[n] = '\0';
+    digitRun = 0;
     for (size_t i = 0; i < formatBytes; ++i) {
         uint32_t c = data[in.pos + i];
         if (c == 0xFF && i + 4 < formatBytes) {
@@ -188,7 +202,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (static_cast<wchar_t>(c) == L'%' && ++widePercents > kMaxPercents) {
             break;
         }
-        wideFormat[wn++] = static_cast<wchar_t>(c);
+        digitRun = IsDigit(c) ? digitRun + 1 : 0;
+        if (digitRun <= kMaxDigitRun) {
+            wideFormat[wn++] = static_cast<wchar_t>(c);
+        }
     }
     wideFormat[wn] = L'\0';
     const char *fmt = nullFormat ? nullptr : format;

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <type_traits>
@@ -228,6 +229,19 @@ EmitStatus PerformConversion(FormatSpec &spec, const Char *specBegin, const Char
     return EmitConversion(spec, text, sink);
 }
 
+inline const char *FindPercentOrEnd(const char *p)
+{
+    return strchrnul(p, '%');
+}
+
+inline const wchar_t *FindPercentOrEnd(const wchar_t *p)
+{
+    while (*p != L'%' && *p != L'\0') {
+        ++p;
+    }
+    return p;
+}
+
 // size counts the terminator and is at least 1. Returns the characters
 // written, kFormatTruncated (dst holds size - 1 of them and a terminator) or
 // kFormatError (dst[0] is the terminator).
@@ -240,9 +254,7 @@ int FormatEngine(Char *dst, int size, const Char *format, Args &args)
         // Outside a specification only '%' changes state, so the text up to
         // it is copied as one run.
         const Char *run = p;
-        while (*p != Char('%') && *p != Char(0)) {
-            ++p;
-        }
+        p = FindPercentOrEnd(p);
         if (!sink.Write(run, static_cast<size_t>(p - run))) {
             return sink.Truncate();
         }

@@ -30,18 +30,21 @@ public:
     {
         Char *out = buffer_ + kCapacity;
         if (base == 10) {
-            while (value >= 100) {
+            while (value > 0xFFFFFFFFu) {  // 64-bit division only while it is needed
                 const unsigned pair = static_cast<unsigned>(value % 100) * 2;
                 value /= 100;
-                *--out = static_cast<Char>(detail::kDigitPairs[pair + 1]);
-                *--out = static_cast<Char>(detail::kDigitPairs[pair]);
+                out = PutPair(out, pair);
             }
-            if (value >= 10) {
-                const unsigned pair = static_cast<unsigned>(value) * 2;
-                *--out = static_cast<Char>(detail::kDigitPairs[pair + 1]);
-                *--out = static_cast<Char>(detail::kDigitPairs[pair]);
-            } else if (value > 0) {
-                *--out = static_cast<Char>('0' + value);
+            auto small = static_cast<uint32_t>(value);
+            while (small >= 100) {
+                const unsigned pair = (small % 100) * 2;
+                small /= 100;
+                out = PutPair(out, pair);
+            }
+            if (small >= 10) {
+                out = PutPair(out, small * 2);
+            } else if (small > 0) {
+                *--out = static_cast<Char>('0' + small);
             }
         } else {
             const unsigned shift = base == 16 ? 4 : 3;
@@ -73,6 +76,13 @@ public:
     Char First() const { return buffer_[begin_]; }  // only when Length() > 0
 
 private:
+    static Char *PutPair(Char *out, unsigned pair)
+    {
+        out[-1] = static_cast<Char>(detail::kDigitPairs[pair + 1]);
+        out[-2] = static_cast<Char>(detail::kDigitPairs[pair]);
+        return out - 2;
+    }
+
     Char buffer_[kCapacity];
     int begin_ = kCapacity;
 };

@@ -37,13 +37,7 @@ public:
     {
         const size_t room = size_ - used_;
         const size_t take = length < room ? length : room;
-        if (take >= kBlockCopyMin) {
-            memcpy(dst_ + used_, text, take * sizeof(Char));
-        } else {
-            for (size_t i = 0; i < take; ++i) {
-                dst_[used_ + i] = text[i];
-            }
-        }
+        CopyChars(dst_ + used_, text, take);
         used_ += take;
         return take == length;
     }
@@ -87,6 +81,39 @@ public:
     }
 
 private:
+    // Short runs as a ladder of fixed-size moves: rung k serves [k, 2k)
+    // bytes with two moves that may overlap, one from each end, so both stay
+    // inside the run. Below the block size a run is under 12 characters,
+    // that is under 48 bytes, so the 32-byte rung is the top one needed.
+    template <size_t kBytes>
+    static void MoveBothEnds(unsigned char *dst, const unsigned char *src, size_t bytes)
+    {
+        memcpy(dst, src, kBytes);
+        memcpy(dst + bytes - kBytes, src + bytes - kBytes, kBytes);
+    }
+
+    static void CopyChars(Char *dst, const Char *src, size_t n)
+    {
+        const size_t bytes = n * sizeof(Char);
+        auto *d = reinterpret_cast<unsigned char *>(dst);
+        const auto *s = reinterpret_cast<const unsigned char *>(src);
+        if (n >= kBlockCopyMin) {
+            memcpy(d, s, bytes);
+        } else if (bytes >= 32) {
+            MoveBothEnds<32>(d, s, bytes);
+        } else if (bytes >= 16) {
+            MoveBothEnds<16>(d, s, bytes);
+        } else if (bytes >= 8) {
+            MoveBothEnds<8>(d, s, bytes);
+        } else if (bytes >= 4) {
+            MoveBothEnds<4>(d, s, bytes);
+        } else {
+            for (size_t i = 0; i < bytes; ++i) {
+                d[i] = s[i];
+            }
+        }
+    }
+
     Char *dst_;
     size_t size_;
     size_t used_ = 0;

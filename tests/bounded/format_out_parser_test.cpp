@@ -196,3 +196,58 @@ TEST(FormatFloatSpec, CopiesWhatThePlatformMustRead)
 
 } // namespace
 } // namespace quorvantis::bounded
+
+#include "bounded/internal/format_sink.h"
+#include "tests/support/guard_pages.h"
+
+namespace quorvantis::bounded {
+namespace {
+
+// Every run length the short-copy ladder and the block copy serve, into a
+// destination that ends at an inaccessible page, in both widths.
+template <class Char>
+void CheckWritesOfEveryLength()
+{
+    Char text[64];
+    for (size_t i = 0; i < 64; ++i) {
+        text[i] = static_cast<Char>('A' + i % 26);
+    }
+    for (size_t n = 0; n < 64; ++n) {
+        SCOPED_TRACE(testing::Message() << "length " << n << ", char size " << sizeof(Char));
+        qvtest::GuardedBuffer fits((n + 1) * sizeof(Char));
+        FormatSink<Char> sink(reinterpret_cast<Char *>(fits.data()), static_cast<int>(n + 1));
+        ASSERT_TRUE(sink.Write(text, n));
+        ASSERT_EQ(sink.Finish(), static_cast<int>(n));
+        EXPECT_EQ(memcmp(fits.data(), text, n * sizeof(Char)), 0);
+
+        // One character short: what fits is stored, then the terminator replaces the last.
+        if (n > 0) {
+            qvtest::GuardedBuffer tight(n * sizeof(Char));
+            FormatSink<Char> cut(reinterpret_cast<Char *>(tight.data()), static_cast<int>(n));
+            EXPECT_TRUE(cut.Write(text, n));
+            EXPECT_FALSE(cut.Put(Char('x')));
+            EXPECT_EQ(cut.Truncate(), kFormatTruncated);
+            EXPECT_EQ(memcmp(tight.data(), text, (n - 1) * sizeof(Char)), 0);
+            EXPECT_EQ(reinterpret_cast<Char *>(tight.data())[n - 1], Char(0));
+        }
+    }
+}
+
+TEST(FormatSink, WritesEveryLengthWithinBounds)
+{
+    CheckWritesOfEveryLength<char>();
+    CheckWritesOfEveryLength<wchar_t>();
+}
+
+TEST(FormatSink, PaddingStopsAtCapacity)
+{
+    qvtest::GuardedBuffer buf(10);
+    FormatSink<char> sink(buf.chars(), 10);
+    EXPECT_TRUE(sink.Pad(' ', 4));
+    EXPECT_FALSE(sink.Pad('0', 1000));
+    EXPECT_EQ(sink.Written(), 10);
+    EXPECT_EQ(std::string(buf.chars(), 10), "    000000");
+}
+
+} // namespace
+} // namespace quorvantis::bounded
