@@ -3,6 +3,8 @@
 // ratio to the platform's.
 //
 //   format_bench                      Google Benchmark run, then the ratio table
+//                                     (add --benchmark_repetitions=5: the fastest
+//                                     repetition of each goes into the table)
 //   format_bench --calls W I N        only workload W of implementation I, N times
 //                                     (for instruction counts under callgrind)
 #include <benchmark/benchmark.h>
@@ -148,8 +150,14 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
+            // The fastest repetition: the least disturbed by the rest of the machine.
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                nanos_[run.benchmark_name()] = run.GetAdjustedRealTime();
+                const std::string name = run.run_name.function_name;
+                auto it = nanos_.find(name);
+                const double t = run.GetAdjustedRealTime();
+                if (it == nanos_.end() || t < it->second) {
+                    nanos_[name] = t;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);

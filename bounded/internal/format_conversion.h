@@ -28,6 +28,9 @@ enum FormatFlag : uint32_t {
     kPointer = 1u << 17,
 };
 
+inline constexpr uint32_t kSizeMask = kSizeShort | kSizeChar | kSizeLong | kSizeLongLong | kSizeLongDouble |
+                                     kSize64 | kSizePtrdiff | kSizeSize | kSizeIntmax | kSizeWide;
+
 // Markers that make an integer conversion take a 64-bit argument before the
 // char and short markers are even looked at.
 inline constexpr uint32_t kSizeWide64First = kSize64 | kSizeLongLong | kSizeLong;

@@ -186,7 +186,17 @@ EmitStatus ConvertFloat(FormatSpec &spec, const Char *specBegin, const Char *spe
             return EmitStatus::Ok;
         }
     }
-    CopyFloatSpec(specBegin, specEnd, longDouble, copy);
+    if constexpr (sizeof(Char) == 1) {
+        if ((spec.flags & kSizeMask) == 0 && !spec.widthFromArg && !spec.precisionFromArg) {
+            // Nothing to leave out: the specification goes as written.
+            memcpy(copy, specBegin, specLength);
+            copy[specLength] = '\0';
+        } else {
+            CopyFloatSpec(specBegin, specEnd, longDouble, copy);
+        }
+    } else {
+        CopyFloatSpec(specBegin, specEnd, longDouble, copy);
+    }
     const int n = longDouble ? FormatFloatValue(work, workSize, copy, spec, longValue)
                              : FormatFloatValue(work, workSize, copy, spec, value);
     if (n < 0 || static_cast<size_t>(n) >= workSize) {
@@ -229,8 +239,15 @@ EmitStatus PerformConversion(FormatSpec &spec, const Char *specBegin, const Char
     return EmitConversion(spec, text, sink);
 }
 
+// Most runs between specifications are short, and a library scan only pays
+// off on the long ones.
 inline const char *FindPercentOrEnd(const char *p)
 {
+    for (int i = 0; i < 16; ++i, ++p) {
+        if (*p == '%' || *p == '\0') {
+            return p;
+        }
+    }
     return strchrnul(p, '%');
 }
 
@@ -255,7 +272,7 @@ int FormatEngine(Char *dst, int size, const Char *format, Args &args)
         // it is copied as one run.
         const Char *run = p;
         p = FindPercentOrEnd(p);
-        if (!sink.Write(run, static_cast<size_t>(p - run))) {
+        if (p != run && !sink.Write(run, static_cast<size_t>(p - run))) {
             return sink.Truncate();
         }
         if (*p == Char(0)) {

@@ -52,6 +52,11 @@ template <class Char, class Args>
 ParseOutcome ParseSpecification(const Char *&cursor, Args &args, FormatSpec &spec)
 {
     spec = FormatSpec{};
+    if (ClassOf(*cursor) == CharClass::Conversion) {
+        // The common bare "%d": Percent -> Type with nothing in between.
+        spec.conversion = static_cast<char>(*cursor++);
+        return ParseOutcome::Conversion;
+    }
     FormatState state = FormatState::Percent;
     for (const Char *p = cursor;; ++p) {
         const Char c = *p;  // the terminator is of class Other, so it ends in Invalid

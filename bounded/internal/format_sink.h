@@ -7,11 +7,9 @@
 #include <cstring>
 #include <cwchar>
 
-namespace quorvantis::bounded {
+#include "bounded/internal/format_entry.h"
 
-// Engine results besides a count of characters.
-inline constexpr int kFormatError = -1;
-inline constexpr int kFormatTruncated = -2;
+namespace quorvantis::bounded {
 
 // Runs at least this long are copied as one block.
 inline constexpr size_t kBlockCopyMin = 12;
@@ -47,7 +45,7 @@ public:
         const size_t room = size_ - used_;
         const size_t take = count < room ? count : room;
         if constexpr (sizeof(Char) == 1) {
-            memset(dst_ + used_, static_cast<unsigned char>(c), take);
+            FillBytes(reinterpret_cast<unsigned char *>(dst_ + used_), static_cast<unsigned char>(c), take);
         } else {
             wmemset(dst_ + used_, c, take);
         }
@@ -90,6 +88,27 @@ private:
     {
         memcpy(dst, src, kBytes);
         memcpy(dst + bytes - kBytes, src + bytes - kBytes, kBytes);
+    }
+
+    // Up to 16 bytes of padding from a 16-byte block, as one or two moves
+    // from the ends (in bounds as in CopyChars); more with memset.
+    static void FillBytes(unsigned char *dst, unsigned char c, size_t n)
+    {
+        if (n > 16) {
+            memset(dst, c, n);
+            return;
+        }
+        unsigned char block[16];
+        memset(block, c, sizeof block);  // a constant size: a few register stores
+        if (n >= 8) {
+            MoveBothEnds<8>(dst, block, n);
+        } else if (n >= 4) {
+            MoveBothEnds<4>(dst, block, n);
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                dst[i] = c;
+            }
+        }
     }
 
     static void CopyChars(Char *dst, const Char *src, size_t n)
