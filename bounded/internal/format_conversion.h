@@ -22,14 +22,15 @@ enum FormatFlag : uint32_t {
     kSizeSize = 1u << 12,      // z, Z
     kSizeIntmax = 1u << 13,    // j
     kSizeWide = 1u << 14,      // w
+    kSizeIgnored = 1u << 15,   // N: accepted and without effect, but not passed on
     // Set by the converters, never by the format text.
-    kSigned = 1u << 15,
-    kNegative = 1u << 16,
-    kPointer = 1u << 17,
+    kSigned = 1u << 16,
+    kNegative = 1u << 17,
+    kPointer = 1u << 18,
 };
 
 inline constexpr uint32_t kSizeMask = kSizeShort | kSizeChar | kSizeLong | kSizeLongLong | kSizeLongDouble |
-                                     kSize64 | kSizePtrdiff | kSizeSize | kSizeIntmax | kSizeWide;
+                                     kSize64 | kSizePtrdiff | kSizeSize | kSizeIntmax | kSizeWide | kSizeIgnored;
 
 // Markers that make an integer conversion take a 64-bit argument before the
 // char and short markers are even looked at.

@@ -80,9 +80,8 @@ void ConvertInteger(FormatSpec &spec, Args &args, IntDigits<Char> &digits, Conve
         spec.Set(kPointer | kSize64 | kFlagAlternate);
         magnitude = reinterpret_cast<uintptr_t>(args.NextPointer());
         if (magnitude == 0) {
-            static constexpr wchar_t kWideNil[] = L"(nil)";
             out.wide = sizeof(Char) != 1;
-            out.text = out.wide ? static_cast<const void *>(kWideNil) : static_cast<const void *>(kNilPointer);
+            out.text = out.wide ? static_cast<const void *>(kNilWidePointer) : static_cast<const void *>(kNilPointer);
             out.length = sizeof(kNilPointer) - 1;
             spec.Clear(kFlagZero);
             return;

@@ -28,7 +28,9 @@ inline EmitStatus ToStatus(bool fitted)
     return fitted ? EmitStatus::Ok : EmitStatus::Truncated;
 }
 
-// Wide text into narrow output, one wide character at a time.
+// Wide text into narrow output, one wide character at a time. The restartable
+// conversions keep their state here, not in the C library, so concurrent
+// calls do not share it.
 inline EmitStatus EmitOtherWidth(const wchar_t *text, size_t length, FormatSink<char> &sink)
 {
     mbstate_t state{};

@@ -130,7 +130,7 @@ ParseOutcome ParseSpecification(const Char *&cursor, Args &args, FormatSpec &spe
             case 'z':
             case 'Z': spec.Set(kSizeSize); break;
             case 'w': spec.Set(kSizeWide); break;
-            case 'N': break;
+            case 'N': spec.Set(kSizeIgnored); break;
             default:  // 'I'
                 spec.Set(kSize64);
                 if (p[1] == '6' && p[2] == '4') {

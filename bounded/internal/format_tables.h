@@ -86,6 +86,7 @@ inline constexpr char kUpperDigits[] = "0123456789ABCDEFX";
 inline constexpr char kNullString[] = "(null)";
 inline constexpr wchar_t kNullWideString[] = L"(null)";
 inline constexpr char kNilPointer[] = "(nil)";
+inline constexpr wchar_t kNilWidePointer[] = L"(nil)";  // so the wide engine copies it as is
 
 // Largest width or precision accepted from a '*' argument.
 inline constexpr int kMaxWidth = SEC_MAX_WIDTH;

@@ -112,7 +112,7 @@ TEST(FormatParser, SizeMarkers)
         {__LINE__, "ld", {}, kConv, Spec('d', kSizeLong), 2},
         {__LINE__, "Lf", {}, kConv, Spec('f', kSizeLongLong | kSizeLongDouble), 2},
         {__LINE__, "qd", {}, kConv, Spec('d', kSizeLongLong | kSizeLongDouble), 2},
-        {__LINE__, "jzZtwNd", {}, kConv, Spec('d', kSizeIntmax | kSizeSize | kSizePtrdiff | kSizeWide), 7},
+        {__LINE__, "jzZtwNd", {}, kConv, Spec('d', kSizeIntmax | kSizeSize | kSizePtrdiff | kSizeWide | kSizeIgnored), 7},
         {__LINE__, "I64d", {}, kConv, Spec('d', kSize64), 4},
         {__LINE__, "I32d", {}, kConv, Spec('d'), 4},
         {__LINE__, "Ix", {}, kConv, Spec('x', kSize64), 2},

@@ -334,7 +334,7 @@ TEST(FormatOut, Floating)
     CHECK_FORMAT("    1.2|1.2    |", "%*.*f|%*.1f|", 7, 1, 1.25, -7, 1.25);
     CHECK_FORMAT("1.500000", "%Lf", 1.5L);
     // Size markers the platform would read differently are not passed on.
-    CHECK_FORMAT("2.500000 2.500000 2.500000", "%llf %I64f %lf", 2.5, 2.5, 2.5);
+    CHECK_FORMAT("2.500000 2.500000 2.500000 2.500000", "%llf %I64f %lf %Nf", 2.5, 2.5, 2.5, 2.5);
     CHECK_FORMAT("  2.500000", "%*5f", 10, 2.5);
     // Long specifications and wide results go through heap blocks.
     CHECK_FORMAT("+000000001.500|+1.500        |", "%+#0000000014.3f|%-+#0000000014.3f|", 1.5, 1.5);
