@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+// The per-specification steps (parse, convert, emit) folded into the engine
+// loop: as separate calls their prologues and the record passed through
+// memory cost about a third of a short conversion.
+#define QV_FORMAT_HOT inline __attribute__((always_inline))
+
 namespace quorvantis::bounded {
 
 enum FormatFlag : uint32_t {

@@ -71,7 +71,7 @@ inline size_t WideTextLength(const wchar_t *s, int precision)
 // d i u o x X p. The digits land in digits, which must outlive out.
 // ("%+.3d", 5) -> prefix "+", text "005"; ("%#x", 0) -> text "0".
 template <class Char, class Args>
-void ConvertInteger(FormatSpec &spec, Args &args, IntDigits<Char> &digits, ConvertedText &out)
+QV_FORMAT_HOT void ConvertInteger(FormatSpec &spec, Args &args, IntDigits<Char> &digits, ConvertedText &out)
 {
     const char conv = spec.conversion;
     uint64_t magnitude = 0;
@@ -154,7 +154,7 @@ void ConvertInteger(FormatSpec &spec, Args &args, IntDigits<Char> &digits, Conve
 
 // c C: one character; a narrow one is the low 8 bits of the int argument.
 template <class Char, class Args>
-void ConvertChar(FormatSpec &spec, Args &args, ConvertedText &out)
+QV_FORMAT_HOT void ConvertChar(FormatSpec &spec, Args &args, ConvertedText &out)
 {
     const int value = args.NextInt();
     spec.Clear(kFlagZero);
@@ -171,7 +171,7 @@ void ConvertChar(FormatSpec &spec, Args &args, ConvertedText &out)
 
 // s S: a null pointer prints as "(null)" of the matching width.
 template <class Char, class Args>
-void ConvertString(FormatSpec &spec, Args &args, ConvertedText &out)
+QV_FORMAT_HOT void ConvertString(FormatSpec &spec, Args &args, ConvertedText &out)
 {
     const void *arg = args.NextPointer();
     spec.Clear(kFlagZero);

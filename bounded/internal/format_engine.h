@@ -72,7 +72,7 @@ inline EmitStatus EmitOtherWidth(const char *text, size_t length, FormatSink<wch
 }
 
 template <class Char>
-EmitStatus EmitText(const ConvertedText &text, FormatSink<Char> &sink)
+QV_FORMAT_HOT EmitStatus EmitText(const ConvertedText &text, FormatSink<Char> &sink)
 {
     constexpr bool kWideEngine = sizeof(Char) != 1;
     if (text.wide == kWideEngine) {
@@ -85,7 +85,7 @@ EmitStatus EmitText(const ConvertedText &text, FormatSink<Char> &sink)
 // Padding is counted in the text's own characters, then: spaces, prefix,
 // zeros, text, spaces. ("%-5d", 42) -> "42   "; ("%05d", -42) -> "-0042".
 template <class Char>
-EmitStatus EmitConversion(const FormatSpec &spec, const ConvertedText &text, FormatSink<Char> &sink)
+QV_FORMAT_HOT EmitStatus EmitConversion(const FormatSpec &spec, const ConvertedText &text, FormatSink<Char> &sink)
 {
     const int64_t padding =
         static_cast<int64_t>(spec.width) - static_cast<int64_t>(text.length) - text.prefixLength;
@@ -212,7 +212,7 @@ EmitStatus ConvertFloat(FormatSpec &spec, const Char *specBegin, const Char *spe
 }
 
 template <class Char, class Args>
-EmitStatus PerformConversion(FormatSpec &spec, const Char *specBegin, const Char *specEnd, Args &args,
+QV_FORMAT_HOT EmitStatus PerformConversion(FormatSpec &spec, const Char *specBegin, const Char *specEnd, Args &args,
                              FormatSink<Char> &sink)
 {
     ConvertedText text;

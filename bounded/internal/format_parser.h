@@ -49,7 +49,7 @@ inline bool AccumulateDigit(int &value, int digit)
 // the last character used; on Error its position is unspecified. Args needs
 // NextInt() for '*'.
 template <class Char, class Args>
-ParseOutcome ParseSpecification(const Char *&cursor, Args &args, FormatSpec &spec)
+QV_FORMAT_HOT ParseOutcome ParseSpecification(const Char *&cursor, Args &args, FormatSpec &spec)
 {
     spec = FormatSpec{};
     if (ClassOf(*cursor) == CharClass::Conversion) {
