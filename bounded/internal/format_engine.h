@@ -141,29 +141,19 @@ int FormatFloatValue(char *work, size_t workSize, const char *copy, const Format
     return SecFormatFloat(work, workSize, copy, value);
 }
 
-// e E f F g G, rendered by the platform with width, flags and precision
-// already applied; the text is emitted as it comes. Exhausted memory or a
-// precision beyond the ceilings make the conversion print nothing, but its
-// argument is always taken.
-template <class Char, class Args>
-EmitStatus ConvertFloat(FormatSpec &spec, const Char *specBegin, const Char *specEnd, Args &args,
-                        FormatSink<Char> &sink)
+// The work area and specification copy for one value; T is double or long
+// double. Exhausted memory or a precision beyond the ceiling print nothing.
+template <class T, class Char>
+EmitStatus RenderFloat(FormatSpec &spec, const Char *specBegin, const Char *specEnd, T value, FormatSink<Char> &sink)
 {
-    const bool longDouble = spec.Has(kSizeLongDouble);
-    double value = 0;
-    long double longValue = 0;
-    if (longDouble) {
-        longValue = args.NextLongDouble();
-    } else {
-        value = args.NextDouble();
-    }
+    constexpr bool kLong = sizeof(T) > sizeof(double);
     if (spec.precision < 0) {
         spec.precision = 6;
     }
-    if (spec.precision > (longDouble ? kMaxLongDoublePrecision : kMaxFloatPrecision)) {
+    if (spec.precision > (kLong ? kMaxLongDoublePrecision : kMaxFloatPrecision)) {
         return EmitStatus::Ok;
     }
-    size_t workSize = static_cast<size_t>(spec.precision) + (longDouble ? kLongDoubleWorkExtra : kFloatWorkExtra);
+    size_t workSize = static_cast<size_t>(spec.precision) + (kLong ? kLongDoubleWorkExtra : kFloatWorkExtra);
     if (static_cast<size_t>(spec.width) > workSize) {
         workSize = static_cast<size_t>(spec.width) + 2;
     }
@@ -188,19 +178,20 @@ EmitStatus ConvertFloat(FormatSpec &spec, const Char *specBegin, const Char *spe
             return EmitStatus::Ok;
         }
     }
+    bool asWritten = false;
     if constexpr (sizeof(Char) == 1) {
-        if ((spec.flags & kSizeMask) == 0 && !spec.widthFromArg && !spec.precisionFromArg) {
-            // Nothing to leave out: the specification goes as written.
-            memcpy(copy, specBegin, specLength);
-            copy[specLength] = '\0';
-        } else {
-            CopyFloatSpec(specBegin, specEnd, longDouble, copy);
-        }
-    } else {
-        CopyFloatSpec(specBegin, specEnd, longDouble, copy);
+        asWritten = (spec.flags & kSizeMask) == 0 && !spec.widthFromArg && !spec.precisionFromArg;
     }
-    const int n = longDouble ? FormatFloatValue(work, workSize, copy, spec, longValue)
-                             : FormatFloatValue(work, workSize, copy, spec, value);
+    if (asWritten) {
+        // Nothing to leave out: the specification goes as written.
+        for (size_t i = 0; i < specLength; ++i) {
+            copy[i] = static_cast<char>(specBegin[i]);
+        }
+        copy[specLength] = '\0';
+    } else {
+        CopyFloatSpec(specBegin, specEnd, kLong, copy);
+    }
+    const int n = FormatFloatValue(work, workSize, copy, spec, value);
     if (n < 0 || static_cast<size_t>(n) >= workSize) {
         return EmitStatus::Ok;
     }
@@ -211,10 +202,34 @@ EmitStatus ConvertFloat(FormatSpec &spec, const Char *specBegin, const Char *spe
     }
 }
 
+// e E f F g G, rendered by the platform with width, flags and precision
+// already applied; the text is emitted as it comes. The argument is always
+// taken, even when nothing is printed.
+template <class Char, class Args>
+EmitStatus ConvertFloat(FormatSpec &spec, const Char *specBegin, const Char *specEnd, Args &args,
+                        FormatSink<Char> &sink)
+{
+    if (spec.Has(kSizeLongDouble)) {
+        return RenderFloat(spec, specBegin, specEnd, args.NextLongDouble(), sink);
+    }
+    return RenderFloat(spec, specBegin, specEnd, args.NextDouble(), sink);
+}
+
 template <class Char, class Args>
 QV_FORMAT_HOT EmitStatus PerformConversion(FormatSpec &spec, const Char *specBegin, const Char *specEnd, Args &args,
                              FormatSink<Char> &sink)
 {
+    switch (spec.conversion) {
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G':
+        return ConvertFloat(spec, specBegin, specEnd, args, sink);
+    default:
+        break;
+    }
     ConvertedText text;
     switch (spec.conversion) {
     case 'c':
@@ -225,13 +240,6 @@ QV_FORMAT_HOT EmitStatus PerformConversion(FormatSpec &spec, const Char *specBeg
     case 'S':
         ConvertString<Char>(spec, args, text);
         break;
-    case 'e':
-    case 'E':
-    case 'f':
-    case 'F':
-    case 'g':
-    case 'G':
-        return ConvertFloat(spec, specBegin, specEnd, args, sink);
     default: {  // d i o u x X p
         IntDigits<Char> digits;
         ConvertInteger(spec, args, digits, text);
@@ -268,6 +276,7 @@ template <class Char, class Args>
 int FormatEngine(Char *dst, int size, const Char *format, Args &args)
 {
     FormatSink<Char> sink(dst, size);
+    FormatSpec spec;  // filled afresh by each ParseSpecification
     const Char *p = format;
     for (;;) {
         // Outside a specification only '%' changes state, so the text up to
@@ -281,7 +290,6 @@ int FormatEngine(Char *dst, int size, const Char *format, Args &args)
             return sink.Finish();
         }
         const Char *specBegin = p++;
-        FormatSpec spec;
         switch (ParseSpecification(p, args, spec)) {
         case ParseOutcome::Error:
             return sink.Fail();
