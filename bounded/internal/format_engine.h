@@ -1,0 +1,314 @@
+// The output engine shared by the narrow and the wide entry points: copy the
+// text between specifications, parse each specification, convert it, emit it
+// with its padding. Instantiated only as SecVsnprintfImpl / SecVswprintfImpl.
+#ifndef QUORVANTIS_BOUNDED_INTERNAL_FORMAT_ENGINE_H
+#define QUORVANTIS_BOUNDED_INTERNAL_FORMAT_ENGINE_H
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <memory>
+#include <type_traits>
+
+#include "bounded/internal/format_conversion.h"
+#include "bounded/internal/format_converter.h"
+#include "bounded/internal/format_float.h"
+#include "bounded/internal/format_int_digits.h"
+#include "bounded/internal/format_parser.h"
+#include "bounded/internal/format_sink.h"
+
+namespace quorvantis::bounded {
+
+enum class EmitStatus { Ok, Truncated, Failed };
+
+inline EmitStatus ToStatus(bool fitted)
+{
+    return fitted ? EmitStatus::Ok : EmitStatus::Truncated;
+}
+
+// Wide text into narrow output, one wide character at a time. The restartable
+// conversions keep their state here, not in the C library, so concurrent
+// calls do not share it.
+inline EmitStatus EmitOtherWidth(const wchar_t *text, size_t length, FormatSink<char> &sink)
+{
+    mbstate_t state{};
+    char bytes[MB_LEN_MAX];
+    for (size_t i = 0; i < length; ++i) {
+        const size_t n = wcrtomb(bytes, text[i], &state);
+        if (n == static_cast<size_t>(-1)) {
+            return EmitStatus::Failed;
+        }
+        if (!sink.Write(bytes, n)) {
+            return EmitStatus::Truncated;
+        }
+    }
+    return EmitStatus::Ok;
+}
+
+// Narrow text into wide output, one multibyte character at a time; the
+// sequence must end within length bytes.
+inline EmitStatus EmitOtherWidth(const char *text, size_t length, FormatSink<wchar_t> &sink)
+{
+    mbstate_t state{};
+    const size_t maxBytes = MB_CUR_MAX;
+    while (length > 0) {
+        wchar_t wc = 0;
+        size_t n = mbrtowc(&wc, text, length < maxBytes ? length : maxBytes, &state);
+        if (n == static_cast<size_t>(-1) || n == static_cast<size_t>(-2)) {
+            return EmitStatus::Failed;
+        }
+        if (n == 0) {
+            n = 1;  // an embedded NUL (from %hc of 0) is one character too
+        }
+        if (!sink.Put(wc)) {
+            return EmitStatus::Truncated;
+        }
+        text += n;
+        length -= n;
+    }
+    return EmitStatus::Ok;
+}
+
+template <class Char>
+QV_FORMAT_HOT EmitStatus EmitText(const ConvertedText &text, FormatSink<Char> &sink)
+{
+    constexpr bool kWideEngine = sizeof(Char) != 1;
+    if (text.wide == kWideEngine) {
+        return ToStatus(sink.Write(static_cast<const Char *>(text.text), text.length));
+    }
+    using Other = std::conditional_t<kWideEngine, char, wchar_t>;
+    return EmitOtherWidth(static_cast<const Other *>(text.text), text.length, sink);
+}
+
+// Padding is counted in the text's own characters, then: spaces, prefix,
+// zeros, text, spaces. ("%-5d", 42) -> "42   "; ("%05d", -42) -> "-0042".
+template <class Char>
+QV_FORMAT_HOT EmitStatus EmitConversion(const FormatSpec &spec, const ConvertedText &text, FormatSink<Char> &sink)
+{
+    const int64_t padding =
+        static_cast<int64_t>(spec.width) - static_cast<int64_t>(text.length) - text.prefixLength;
+    const bool left = spec.Has(kFlagLeft);
+    const bool zero = spec.Has(kFlagZero);
+    if (!left && !zero && padding > 0 && !sink.Pad(Char(' '), static_cast<size_t>(padding))) {
+        return EmitStatus::Truncated;
+    }
+    for (int i = 0; i < text.prefixLength; ++i) {
+        if (!sink.Put(Char(text.prefix[i]))) {
+            return EmitStatus::Truncated;
+        }
+    }
+    if (zero && !left && padding > 0 && !sink.Pad(Char('0'), static_cast<size_t>(padding))) {
+        return EmitStatus::Truncated;
+    }
+    const EmitStatus status = EmitText(text, sink);
+    if (status != EmitStatus::Ok) {
+        return status;
+    }
+    if (left && padding > 0 && !sink.Pad(Char(' '), static_cast<size_t>(padding))) {
+        return EmitStatus::Truncated;
+    }
+    return EmitStatus::Ok;
+}
+
+struct FreeDeleter {
+    void operator()(void *p) const { free(p); }
+};
+using HeapChars = std::unique_ptr<char, FreeDeleter>;
+
+inline constexpr int kMaxFloatPrecision = 214748011;
+inline constexpr int kMaxLongDoublePrecision = 214743388;
+inline constexpr size_t kFloatWorkExtra = 351;       // sign, 309 integer digits, point, exponent
+inline constexpr size_t kLongDoubleWorkExtra = 4974; // the same for 4933 integer digits
+inline constexpr size_t kLocalWorkSize = 512;
+inline constexpr size_t kLocalSpecSize = 16;
+
+template <class T>
+int FormatFloatValue(char *work, size_t workSize, const char *copy, const FormatSpec &spec, T value)
+{
+    // The platform left-justifies on a negative width.
+    const int width = spec.Has(kFlagLeft) ? -spec.width : spec.width;
+    if (spec.widthFromArg && spec.precisionFromArg) {
+        return SecFormatFloat(work, workSize, copy, width, spec.precision, value);
+    }
+    if (spec.widthFromArg) {
+        return SecFormatFloat(work, workSize, copy, width, value);
+    }
+    if (spec.precisionFromArg) {
+        return SecFormatFloat(work, workSize, copy, spec.precision, value);
+    }
+    return SecFormatFloat(work, workSize, copy, value);
+}
+
+// The work area and specification copy for one value; T is double or long
+// double. Exhausted memory or a precision beyond the ceiling print nothing.
+template <class T, class Char>
+EmitStatus RenderFloat(FormatSpec &spec, const Char *specBegin, const Char *specEnd, T value, FormatSink<Char> &sink)
+{
+    constexpr bool kLong = sizeof(T) > sizeof(double);
+    if (spec.precision < 0) {
+        spec.precision = 6;
+    }
+    if (spec.precision > (kLong ? kMaxLongDoublePrecision : kMaxFloatPrecision)) {
+        return EmitStatus::Ok;
+    }
+    size_t workSize = static_cast<size_t>(spec.precision) + (kLong ? kLongDoubleWorkExtra : kFloatWorkExtra);
+    if (static_cast<size_t>(spec.width) > workSize) {
+        workSize = static_cast<size_t>(spec.width) + 2;
+    }
+    char localWork[kLocalWorkSize];
+    HeapChars heapWork;
+    char *work = localWork;
+    if (workSize > kLocalWorkSize) {
+        heapWork.reset(static_cast<char *>(malloc(workSize)));
+        work = heapWork.get();
+        if (work == nullptr) {
+            return EmitStatus::Ok;
+        }
+    }
+    const size_t specLength = static_cast<size_t>(specEnd - specBegin);
+    char localSpec[kLocalSpecSize];
+    HeapChars heapSpec;
+    char *copy = localSpec;
+    if (specLength >= kLocalSpecSize) {
+        heapSpec.reset(static_cast<char *>(malloc(specLength + 1)));
+        copy = heapSpec.get();
+        if (copy == nullptr) {
+            return EmitStatus::Ok;
+        }
+    }
+    bool asWritten = false;
+    if constexpr (sizeof(Char) == 1) {
+        asWritten = (spec.flags & kSizeMask) == 0 && !spec.widthFromArg && !spec.precisionFromArg;
+    }
+    if (asWritten) {
+        // Nothing to leave out: the specification goes as written.
+        for (size_t i = 0; i < specLength; ++i) {
+            copy[i] = static_cast<char>(specBegin[i]);
+        }
+        copy[specLength] = '\0';
+    } else {
+        CopyFloatSpec(specBegin, specEnd, kLong, copy);
+    }
+    const int n = FormatFloatValue(work, workSize, copy, spec, value);
+    if (n < 0 || static_cast<size_t>(n) >= workSize) {
+        return EmitStatus::Ok;
+    }
+    if constexpr (sizeof(Char) == 1) {
+        return ToStatus(sink.Write(work, static_cast<size_t>(n)));
+    } else {
+        return EmitOtherWidth(work, static_cast<size_t>(n), sink);
+    }
+}
+
+// e E f F g G, rendered by the platform with width, flags and precision
+// already applied; the text is emitted as it comes. The argument is always
+// taken, even when nothing is printed.
+template <class Char, class Args>
+EmitStatus ConvertFloat(FormatSpec &spec, const Char *specBegin, const Char *specEnd, Args &args,
+                        FormatSink<Char> &sink)
+{
+    if (spec.Has(kSizeLongDouble)) {
+        return RenderFloat(spec, specBegin, specEnd, args.NextLongDouble(), sink);
+    }
+    return RenderFloat(spec, specBegin, specEnd, args.NextDouble(), sink);
+}
+
+template <class Char, class Args>
+QV_FORMAT_HOT EmitStatus PerformConversion(FormatSpec &spec, const Char *specBegin, const Char *specEnd, Args &args,
+                             FormatSink<Char> &sink)
+{
+    switch (spec.conversion) {
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G':
+        return ConvertFloat(spec, specBegin, specEnd, args, sink);
+    default:
+        break;
+    }
+    ConvertedText text;
+    switch (spec.conversion) {
+    case 'c':
+    case 'C':
+        ConvertChar<Char>(spec, args, text);
+        break;
+    case 's':
+    case 'S':
+        ConvertString<Char>(spec, args, text);
+        break;
+    default: {  // d i o u x X p
+        IntDigits<Char> digits;
+        ConvertInteger(spec, args, digits, text);
+        return EmitConversion(spec, text, sink);
+    }
+    }
+    return EmitConversion(spec, text, sink);
+}
+
+// Most runs between specifications are short, and a library scan only pays
+// off on the long ones.
+inline const char *FindPercentOrEnd(const char *p)
+{
+    for (int i = 0; i < 16; ++i, ++p) {
+        if (*p == '%' || *p == '\0') {
+            return p;
+        }
+    }
+    return strchrnul(p, '%');
+}
+
+inline const wchar_t *FindPercentOrEnd(const wchar_t *p)
+{
+    while (*p != L'%' && *p != L'\0') {
+        ++p;
+    }
+    return p;
+}
+
+// size counts the terminator and is at least 1. Returns the characters
+// written, kFormatTruncated (dst holds size - 1 of them and a terminator) or
+// kFormatError (dst[0] is the terminator).
+template <class Char, class Args>
+int FormatEngine(Char *dst, int size, const Char *format, Args &args)
+{
+    FormatSink<Char> sink(dst, size);
+    FormatSpec spec;  // filled afresh by each ParseSpecification
+    const Char *p = format;
+    for (;;) {
+        // Outside a specification only '%' changes state, so the text up to
+        // it is copied as one run.
+        const Char *run = p;
+        p = FindPercentOrEnd(p);
+        if (p != run && !sink.Write(run, static_cast<size_t>(p - run))) {
+            return sink.Truncate();
+        }
+        if (*p == Char(0)) {
+            return sink.Finish();
+        }
+        const Char *specBegin = p++;
+        switch (ParseSpecification(p, args, spec)) {
+        case ParseOutcome::Error:
+            return sink.Fail();
+        case ParseOutcome::Literal:
+            if (!sink.Put(Char(spec.conversion))) {
+                return sink.Truncate();
+            }
+            break;
+        case ParseOutcome::Conversion:
+            switch (PerformConversion(spec, specBegin, p, args, sink)) {
+            case EmitStatus::Ok: break;
+            case EmitStatus::Truncated: return sink.Truncate();
+            case EmitStatus::Failed: return sink.Fail();
+            }
+            break;
+        }
+    }
+}
+
+} // namespace quorvantis::bounded
+
+#endif

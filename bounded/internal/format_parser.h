@@ -1,0 +1,166 @@
+// Walks one conversion specification through the state machine of
+// format_tables.h. Width and precision given as '*' are taken from the
+// argument source as they are met, so the caller's arguments stay in order.
+#ifndef QUORVANTIS_BOUNDED_INTERNAL_FORMAT_PARSER_H
+#define QUORVANTIS_BOUNDED_INTERNAL_FORMAT_PARSER_H
+
+#include "bounded/internal/format_conversion.h"
+#include "bounded/internal/format_tables.h"
+
+namespace quorvantis::bounded {
+
+enum class ParseOutcome {
+    Conversion, // spec holds a conversion to perform
+    Literal,    // spec.conversion is a character to print as text ("%%", or the I of "%Iq")
+    Error,      // the format is invalid here, or ends inside the specification
+};
+
+// A '*' width turned negative means left-justify; compared unsigned, so a
+// value that stays negative after negation (INT_MIN) is rejected too.
+inline bool ApplyArgWidth(FormatSpec &spec, int value)
+{
+    unsigned magnitude = static_cast<unsigned>(value);
+    if (value < 0) {
+        spec.Set(kFlagLeft);
+        magnitude = 0u - magnitude;
+    }
+    spec.width = static_cast<int>(magnitude);
+    return magnitude <= static_cast<unsigned>(kMaxWidth);
+}
+
+inline bool ApplyArgPrecision(FormatSpec &spec, int value)
+{
+    spec.precision = value < 0 ? -1 : value;
+    return value <= kMaxWidth;
+}
+
+// Adds one digit to a width or precision written in the format:
+// ("%21474836d") is fine, one more digit fails.
+inline bool AccumulateDigit(int &value, int digit)
+{
+    if (value > kMaxWidthBeforeDigit) {
+        return false;
+    }
+    value = value * 10 + digit;
+    return true;
+}
+
+// cursor points just past the '%'. On Conversion and Literal it is left past
+// the last character used; on Error its position is unspecified. Args needs
+// NextInt() for '*'.
+template <class Char, class Args>
+QV_FORMAT_HOT ParseOutcome ParseSpecification(const Char *&cursor, Args &args, FormatSpec &spec)
+{
+    spec = FormatSpec{};
+    if (ClassOf(*cursor) == CharClass::Conversion) {
+        // The common bare "%d": Percent -> Type with nothing in between.
+        spec.conversion = static_cast<char>(*cursor++);
+        return ParseOutcome::Conversion;
+    }
+    FormatState state = FormatState::Percent;
+    for (const Char *p = cursor;; ++p) {
+        const Char c = *p;  // the terminator is of class Other, so it ends in Invalid
+        const FormatState next = NextState(ClassOf(c), state);
+        switch (next) {
+        case FormatState::Normal:  // only "%%" leads here
+            spec.conversion = static_cast<char>(c);
+            cursor = p + 1;
+            return ParseOutcome::Literal;
+        case FormatState::Flag:
+            switch (c) {
+            case ' ': spec.Set(kFlagSpace); break;
+            case '#': spec.Set(kFlagAlternate); break;
+            case '+': spec.Set(kFlagSign); break;
+            case '-': spec.Set(kFlagLeft); break;
+            default: spec.Set(kFlagZero); break;
+            }
+            break;
+        case FormatState::Width:
+            if (c == '*') {
+                spec.widthFromArg = true;
+                if (!ApplyArgWidth(spec, args.NextInt())) {
+                    return ParseOutcome::Error;
+                }
+            } else if (spec.widthFromArg) {
+                // digits after '*' are ignored; the width from the argument stands
+            } else {
+                if (state != FormatState::Width) {
+                    spec.width = 0;
+                }
+                if (!AccumulateDigit(spec.width, static_cast<int>(c - '0'))) {
+                    return ParseOutcome::Error;
+                }
+            }
+            break;
+        case FormatState::Dot:
+            spec.precision = 0;
+            break;
+        case FormatState::Precision:
+            if (c == '*') {
+                spec.precisionFromArg = true;
+                if (!ApplyArgPrecision(spec, args.NextInt())) {
+                    return ParseOutcome::Error;
+                }
+            } else if (!spec.precisionFromArg && !AccumulateDigit(spec.precision, static_cast<int>(c - '0'))) {
+                return ParseOutcome::Error;
+            }
+            break;
+        case FormatState::Size:
+            switch (c) {
+            case 'h':
+                if (p[1] == 'h') {
+                    spec.Set(kSizeChar);
+                    ++p;
+                } else {
+                    spec.Set(kSizeShort);
+                }
+                break;
+            case 'l':
+                if (p[1] == 'l') {
+                    spec.Set(kSizeLongLong);
+                    ++p;
+                } else {
+                    spec.Set(kSizeLong);
+                }
+                break;
+            case 'L':
+            case 'q': spec.Set(kSizeLongLong | kSizeLongDouble); break;
+            case 'j': spec.Set(kSizeIntmax); break;
+            case 't': spec.Set(kSizePtrdiff); break;
+            case 'z':
+            case 'Z': spec.Set(kSizeSize); break;
+            case 'w': spec.Set(kSizeWide); break;
+            case 'N': spec.Set(kSizeIgnored); break;
+            default:  // 'I'
+                spec.Set(kSize64);
+                if (p[1] == '6' && p[2] == '4') {
+                    p += 2;
+                } else if (p[1] == '3' && p[2] == '2') {
+                    spec.Clear(kSize64);
+                    p += 2;
+                } else if (p[1] == 'd' || p[1] == 'i' || p[1] == 'o' || p[1] == 'u' || p[1] == 'x' ||
+                           p[1] == 'X') {
+                    // %Id: a 64-bit conversion follows
+                } else {
+                    // Not a size after all: the I is ordinary text and so is what follows.
+                    spec.conversion = 'I';
+                    cursor = p + 1;
+                    return ParseOutcome::Literal;
+                }
+                break;
+            }
+            break;
+        case FormatState::Type:
+            spec.conversion = static_cast<char>(c);
+            cursor = p + 1;
+            return ParseOutcome::Conversion;
+        default:  // Invalid; Percent cannot follow inside a specification
+            return ParseOutcome::Error;
+        }
+        state = next;
+    }
+}
+
+} // namespace quorvantis::bounded
+
+#endif
