@@ -53,6 +53,22 @@ inline bool SecIsScanSpace(int ch)
     return ch == ' ' || (ch >= '\t' && ch <= '\r');
 }
 
+// The same set as a byte table, for the character loops.
+struct ScanSpaceTable {
+    bool isSpace[256];
+};
+
+constexpr ScanSpaceTable MakeScanSpaceTable()
+{
+    ScanSpaceTable table{};
+    for (int c = 0; c < 256; ++c) {
+        table.isSpace[c] = c == ' ' || (c >= '\t' && c <= '\r');
+    }
+    return table;
+}
+
+constexpr ScanSpaceTable SCAN_SPACE = MakeScanSpaceTable();
+
 struct NarrowScanTraits {
     using Char = char;
     static int Get(ScanSource *s, int *counter) { return SecGetChar(s, counter); }
@@ -82,7 +98,12 @@ public:
         : source_(source), format_(format), args_(args), text_(sizeof(Char))
     {
     }
-    ~ScanEngine() { free(wideSet_); }
+    ~ScanEngine()
+    {
+        if (wideSet_ != nullptr) {
+            free(wideSet_);
+        }
+    }
     ScanEngine(const ScanEngine &) = delete;
     ScanEngine &operator=(const ScanEngine &) = delete;
 
@@ -117,7 +138,9 @@ public:
             }
             break;
         }
-        Traits::Release(source_);
+        if (source_->mode != SCAN_MODE_STRING) {
+            Traits::Release(source_);
+        }
         if (ch_ == -1) {
             return (assigned_ == 0 && matched_ == 0) ? -1 : assigned_;
         }
@@ -127,6 +150,16 @@ public:
 private:
     int Get() { return Traits::Get(source_, &charCount_); }
     void UnGet(int ch) { Traits::UnGet(ch, source_, &charCount_); }
+
+    // Reads through the source's operations.
+    struct SourceReader {
+        ScanEngine *engine;
+        int Get() { return engine->Get(); }
+        void UnGet(int ch) { engine->UnGet(ch); }
+        void Commit() {}
+    };
+
+    bool FastStrings() const { return !WIDE && source_->mode == SCAN_MODE_STRING; }
 
     bool WidthAllows(const ScanSpec &spec) const { return !spec.widthSet || spec.width >= 1; }
     static void UseWidth(ScanSpec *spec)
@@ -243,16 +276,83 @@ private:
             return -1; // end of input, and wide characters outside the byte range
         }
         if (base == 16) {
-            if (!isxdigit(ch)) {
-                return -1;
-            }
-            if (ch <= '9') {
+            // isxdigit accepts exactly these in every locale.
+            if (ch >= '0' && ch <= '9') {
                 return ch - '0';
             }
-            return (ch | 0x20) - 'a' + 10;
+            int lower = ch | 0x20;
+            return (lower >= 'a' && lower <= 'f') ? lower - 'a' + 10 : -1;
         }
         int top = base == 8 ? '7' : '9';
         return (ch >= '0' && ch <= top) ? ch - '0' : -1;
+    }
+
+    // ReadDigits over a narrow string source, with the base fixed at compile time.
+    template <unsigned Base>
+    void ReadDigitRun(ScanSpec *spec, ScanNumber *number, bool *digitsSeen)
+    {
+        const unsigned char *p = source_->cur;
+        const size_t avail = source_->remaining;
+        size_t limit = avail;
+        bool widthLimited = false;
+        if (spec->widthSet && static_cast<size_t>(spec->width) <= avail) {
+            limit = static_cast<size_t>(spec->width);
+            widthLimited = true;
+        }
+        ScanNumber n = *number;
+        size_t i = 0;
+        for (; i < limit; ++i) {
+            int digit = DigitValue(p[i], Base);
+            if (digit < 0) {
+                break;
+            }
+            if (Base == 16) {
+                SecDecodeNumberHex(&n, static_cast<unsigned>(digit));
+            } else if (Base == 8) {
+                SecDecodeNumberOctal(&n, static_cast<unsigned>(digit));
+            } else {
+                SecDecodeNumberDecimal(&n, static_cast<unsigned>(digit));
+            }
+        }
+        *number = n;
+        if (i < limit) {
+            ch_ = p[i]; // read, rejected and pushed back
+        } else if (!widthLimited) {
+            ch_ = -1;
+        } else if (i != 0) {
+            ch_ = p[i - 1];
+        }
+        if (spec->widthSet) {
+            spec->width -= static_cast<int>(i);
+        }
+        *digitsSeen = *digitsSeen || i != 0;
+        source_->cur = p + i;
+        source_->remaining = avail - i;
+        charCount_ += static_cast<int>(i);
+    }
+
+    template <class Reader>
+    void ReadDigits(Reader *reader, ScanSpec *spec, unsigned base, ScanNumber *number, bool *digitsSeen)
+    {
+        while (WidthAllows(*spec)) {
+            ch_ = reader->Get();
+            int digit = DigitValue(ch_, base);
+            if (digit < 0) {
+                if (ch_ != -1) {
+                    reader->UnGet(ch_);
+                }
+                return;
+            }
+            if (base == 16) {
+                SecDecodeNumberHex(number, static_cast<unsigned>(digit));
+            } else if (base == 8) {
+                SecDecodeNumberOctal(number, static_cast<unsigned>(digit));
+            } else {
+                SecDecodeNumberDecimal(number, static_cast<unsigned>(digit));
+            }
+            UseWidth(spec);
+            *digitsSeen = true;
+        }
     }
 
     bool ScanInteger(ScanSpec *spec, uint32_t letter)
@@ -299,24 +399,17 @@ private:
             }
         }
         if (!storeNow) {
-            while (WidthAllows(*spec)) {
-                ch_ = Get();
-                int digit = DigitValue(ch_, base);
-                if (digit < 0) {
-                    if (ch_ != -1) {
-                        UnGet(ch_);
-                    }
-                    break;
-                }
-                if (base == 16) {
-                    SecDecodeNumberHex(&number, static_cast<unsigned>(digit));
-                } else if (base == 8) {
-                    SecDecodeNumberOctal(&number, static_cast<unsigned>(digit));
+            if (FastStrings()) {
+                if (base == 10) {
+                    ReadDigitRun<10>(spec, &number, &digitsSeen);
+                } else if (base == 16) {
+                    ReadDigitRun<16>(spec, &number, &digitsSeen);
                 } else {
-                    SecDecodeNumberDecimal(&number, static_cast<unsigned>(digit));
+                    ReadDigitRun<8>(spec, &number, &digitsSeen);
                 }
-                UseWidth(spec);
-                digitsSeen = true;
+            } else {
+                SourceReader reader{this};
+                ReadDigits(&reader, spec, base, &number, &digitsSeen);
             }
             if (!digitsSeen) {
                 return false;
@@ -463,14 +556,6 @@ private:
         }
     };
 
-    bool IsMember(int ch, bool complement) const
-    {
-        uint32_t c = static_cast<uint32_t>(ch);
-        bool member = WIDE ? WideScanSet(wideSet_).Contains(c)
-                           : NarrowScanSet(const_cast<unsigned char *>(narrowSet_)).Contains(c);
-        return member != complement;
-    }
-
     bool BuildSet(bool *complement)
     {
         const Char *end;
@@ -564,6 +649,131 @@ private:
         }
     }
 
+    template <class Accept>
+    bool ReadTextFrom(ScanSpec *spec, Accept accept, StringDest *dest, bool *accepted)
+    {
+        if (FastStrings() && !dest->wide) {
+            return ReadTextRun(spec, accept, dest, accepted);
+        }
+        SourceReader reader{this};
+        return ReadText(&reader, spec, accept, dest, accepted);
+    }
+
+    // ReadText over a narrow string source into a narrow destination, with
+    // the same outcome: measure the accepted run, then copy it at once.
+    template <class Accept>
+    bool ReadTextRun(ScanSpec *spec, Accept accept, StringDest *dest, bool *accepted)
+    {
+        const unsigned char *p = source_->cur;
+        const size_t avail = source_->remaining;
+        size_t limit = avail;
+        bool widthLimited = false;
+        if (spec->widthSet && static_cast<size_t>(spec->width) <= avail) {
+            limit = static_cast<size_t>(spec->width);
+            widthLimited = true;
+        }
+        // Copy while measuring, up to what fits; one more accepted character
+        // means the text does not fit.
+        const bool store = !spec->suppress;
+        const size_t room = store ? dest->left : limit;
+        const size_t copyLimit = room < limit ? room : limit;
+        unsigned char *out = store ? dest->start + dest->used : nullptr;
+        size_t n = 0;
+        while (n < copyLimit && accept(p[n])) {
+            if (store) {
+                out[n] = p[n];
+            }
+            ++n;
+        }
+        size_t consumed = n;
+        bool fits = true;
+        if (n == copyLimit && n < limit && accept(p[n])) {
+            // The character after the last one that fitted was read and did not fit.
+            *accepted = true;
+            consumed = n + 1;
+            ch_ = p[n];
+            dest->MakeEmpty();
+            fits = false;
+        } else {
+            *accepted = n != 0;
+            if (store) {
+                dest->used += n;
+                dest->left -= n;
+            }
+            if (n < limit) {
+                ch_ = p[n]; // read, rejected and pushed back
+            } else if (!widthLimited) {
+                ch_ = -1; // the read after the run found the end
+            } else if (n != 0) {
+                ch_ = p[n - 1];
+            }
+        }
+        source_->cur = p + consumed;
+        source_->remaining = avail - consumed;
+        charCount_ += static_cast<int>(consumed);
+        return fits;
+    }
+
+    // The character loop of %c, %s and %[; false when a character did not fit.
+    // The width and the narrow destination's cursor live in locals: stores
+    // through the destination may alias anything behind a pointer.
+    template <class Reader, class Accept>
+    bool ReadText(Reader *reader, ScanSpec *spec, Accept accept, StringDest *dest, bool *accepted)
+    {
+        const bool widthSet = spec->widthSet;
+        int width = spec->width;
+        const bool store = !spec->suppress;
+        const bool bytes = !WIDE && !dest->wide;
+        unsigned char *out = dest->start + dest->used;
+        size_t left = dest->left;
+        bool fits = true;
+        int ch = ch_;
+        while (!widthSet || width >= 1) {
+            width -= widthSet ? 1 : 0;
+            ch = reader->Get();
+            if (ch == -1) {
+                break;
+            }
+            if (!accept(ch)) {
+                reader->UnGet(ch);
+                break;
+            }
+            *accepted = true;
+            if (!store) {
+                continue;
+            }
+            if (bytes) {
+                if (left == 0) {
+                    fits = false;
+                    break;
+                }
+                *out++ = static_cast<unsigned char>(ch);
+                --left;
+                continue;
+            }
+            ch_ = ch;
+            spec->width = width;
+            if (!StoreChar(dest)) {
+                return false;
+            }
+            ch = ch_;
+            width = spec->width;
+            if (ch == -1) {
+                break; // input ended inside a multibyte character
+            }
+        }
+        ch_ = ch;
+        spec->width = width;
+        if (bytes) {
+            dest->used = static_cast<size_t>(out - dest->start);
+            dest->left = left;
+            if (!fits) {
+                dest->MakeEmpty();
+            }
+        }
+        return fits;
+    }
+
     bool ScanString(ScanSpec *spec, uint32_t letter)
     {
         if (letter == 'c' && !spec->widthSet) {
@@ -598,24 +808,30 @@ private:
             }
         }
         bool accepted = false;
-        while (WidthAllows(*spec)) {
-            UseWidth(spec);
-            ch_ = Get();
-            if (ch_ == -1) {
-                break;
+        bool fits;
+        if (letter == 'c') {
+            fits = ReadTextFrom(spec, [](int) { return true; }, &dest, &accepted);
+        } else if (letter == 's') {
+            fits = ReadTextFrom(spec, [](int c) {
+                return WIDE ? !SecIsScanSpace(c) : !SCAN_SPACE.isSpace[static_cast<unsigned char>(c)];
+            }, &dest, &accepted);
+        } else if (WIDE) {
+            const WideScanSet set(wideSet_);
+            fits = ReadTextFrom(spec, [&set, complement](int c) {
+                return set.Contains(static_cast<uint32_t>(c)) != complement;
+            }, &dest, &accepted);
+        } else {
+            // Every byte is below 256: fold the complement into the table once.
+            if (complement) {
+                NarrowScanSet(narrowSet_).Invert();
             }
-            bool take = letter == 'c' || (letter == 's' ? !SecIsScanSpace(ch_) : IsMember(ch_, complement));
-            if (!take) {
-                UnGet(ch_);
-                break;
-            }
-            accepted = true;
-            if (!spec->suppress && !StoreChar(&dest)) {
-                return false;
-            }
-            if (ch_ == -1) {
-                break; // input ended inside a multibyte character
-            }
+            const unsigned char *members = narrowSet_;
+            fits = ReadTextFrom(spec, [members](int c) {
+                return members[static_cast<unsigned char>(c)] != 0;
+            }, &dest, &accepted);
+        }
+        if (!fits) {
+            return false;
         }
         if (spec->suppress) {
             if (!accepted) {

@@ -1,5 +1,6 @@
 /*
- * Scan sets of %[: membership tables and the builder that reads the set from
+ * Scan sets of %[: membership tables (bits for the wide engine, bytes for the
+ * narrow one) and the builder that reads the set from
  * the format.
  *
  * ("[a-c]")  -> a, b, c          ("[^,]")  -> complement of ','
@@ -36,11 +37,21 @@ public:
     }
     void AddRange(uint32_t low, uint32_t high)
     {
+        if (low >= Bits) {
+            return;
+        }
         if (high >= Bits) {
             high = Bits - 1;
         }
-        for (uint32_t c = low; c <= high; ++c) {
-            Add(c);
+        // Single bits up to a byte boundary, whole bytes, then the tail.
+        for (; low <= high && (low & 7) != 0; ++low) {
+            Add(low);
+        }
+        for (; low + 7 <= high; low += 8) {
+            table_[low >> 3] = 0xFF;
+        }
+        for (; low <= high; ++low) {
+            Add(low);
         }
     }
     bool Contains(uint32_t c) const { return c < Bits && (table_[c >> 3] & (1U << (c & 7))) != 0; }
@@ -49,7 +60,46 @@ private:
     unsigned char *table_;
 };
 
-using NarrowScanSet = ScanSetBits<256>;
+// One byte per character: the narrow engine's table, where a byte lookup is
+// what the character loop wants and 256 bytes are cheap to clear.
+class ScanSetBytes {
+public:
+    static constexpr uint32_t LIMIT = 256;
+    static constexpr size_t BYTES = 256;
+
+    explicit ScanSetBytes(unsigned char *table) : table_(table) {}
+
+    void Clear() { memset(table_, 0, BYTES); }
+    void Add(uint32_t c)
+    {
+        if (c < LIMIT) {
+            table_[c] = 1;
+        }
+    }
+    void AddRange(uint32_t low, uint32_t high)
+    {
+        if (low >= LIMIT) {
+            return;
+        }
+        if (high >= LIMIT) {
+            high = LIMIT - 1;
+        }
+        memset(table_ + low, 1, high - low + 1);
+    }
+    bool Contains(uint32_t c) const { return c < LIMIT && table_[c] != 0; }
+    // Turns the set into its complement.
+    void Invert()
+    {
+        for (size_t i = 0; i < BYTES; ++i) {
+            table_[i] ^= 1;
+        }
+    }
+
+private:
+    unsigned char *table_;
+};
+
+using NarrowScanSet = ScanSetBytes;
 using WideScanSet = ScanSetBits<65536>;
 
 // Finds the set end only; used where membership is not needed.
