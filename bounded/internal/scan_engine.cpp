@@ -2,20 +2,30 @@
 
 #include "bounded/internal/scan_input.h"
 
-using quorvantis::bounded::NarrowScanTraits;
-using quorvantis::bounded::ScanEngine;
-using quorvantis::bounded::ScanSource;
-using quorvantis::bounded::VaScanArgs;
-using quorvantis::bounded::WideScanTraits;
+namespace quorvantis {
+namespace bounded {
 
-int SecInputS(ScanSource *stream, const char *format, va_list args)
+int SecScanNarrow(ScanSource *stream, const char *format, va_list args)
 {
     VaScanArgs list(args);
     return ScanEngine<NarrowScanTraits, VaScanArgs>(stream, format, &list).Run();
 }
 
-int SecInputSW(ScanSource *stream, const wchar_t *format, va_list args)
+int SecScanWide(ScanSource *stream, const wchar_t *format, va_list args)
 {
     VaScanArgs list(args);
     return ScanEngine<WideScanTraits, VaScanArgs>(stream, format, &list).Run();
+}
+
+} // namespace bounded
+} // namespace quorvantis
+
+int SecInputS(quorvantis::bounded::ScanSource *stream, const char *format, va_list args)
+{
+    return quorvantis::bounded::SecScanNarrow(stream, format, args);
+}
+
+int SecInputSW(quorvantis::bounded::ScanSource *stream, const wchar_t *format, va_list args)
+{
+    return quorvantis::bounded::SecScanWide(stream, format, args);
 }

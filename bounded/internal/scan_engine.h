@@ -159,6 +159,27 @@ private:
         void Commit() {}
     };
 
+    // Reads a narrow string source through a local cursor, written back once
+    // by Commit instead of after every character.
+    struct StringReader {
+        ScanEngine *engine;
+        const unsigned char *p;
+        const unsigned char *start;
+        const unsigned char *end;
+        explicit StringReader(ScanEngine *e)
+            : engine(e), p(e->source_->cur), start(p), end(p + e->source_->remaining)
+        {
+        }
+        int Get() { return p == end ? -1 : *p++; }
+        void UnGet(int) { --p; }
+        void Commit()
+        {
+            engine->source_->cur = p;
+            engine->source_->remaining = static_cast<size_t>(end - p);
+            engine->charCount_ += static_cast<int>(p - start);
+        }
+    };
+
     bool FastStrings() const { return !WIDE && source_->mode == SCAN_MODE_STRING; }
 
     bool WidthAllows(const ScanSpec &spec) const { return !spec.widthSet || spec.width >= 1; }
@@ -365,8 +386,8 @@ private:
         ScanNumber number;
         bool digitsSeen = false;
 
-        UnGet(ch_);
-        ch_ = Get();
+        // ch_ is the first character; a sign is consumed, and the character
+        // after it is peeked (read and pushed back).
         if (ch_ == '+' || ch_ == '-') {
             number.negative = ch_ == '-';
             UseWidth(spec);
@@ -431,13 +452,14 @@ private:
     }
 
     // Appends digits while the width allows; false when the text cannot grow.
-    bool CollectDigits(ScanSpec *spec, bool *digitsSeen)
+    template <class Reader>
+    bool CollectDigits(Reader *reader, ScanSpec *spec, bool *digitsSeen)
     {
         while (WidthAllows(*spec)) {
-            ch_ = Get();
+            ch_ = reader->Get();
             if (ch_ < '0' || ch_ > '9') {
                 if (ch_ != -1) {
-                    UnGet(ch_);
+                    reader->UnGet(ch_);
                 }
                 return true;
             }
@@ -450,38 +472,58 @@ private:
         return true;
     }
 
-    bool CollectSign(ScanSpec *spec)
+    template <class Reader>
+    bool CollectSign(Reader *reader, ScanSpec *spec)
     {
         if (!WidthAllows(*spec)) {
             return true;
         }
-        ch_ = Get();
+        ch_ = reader->Get();
         if (ch_ == '+' || ch_ == '-') {
             UseWidth(spec);
             return ch_ == '+' || text_.Append('-');
         }
         if (ch_ != -1) {
-            UnGet(ch_);
+            reader->UnGet(ch_);
         }
         return true;
     }
 
     // Reads one optional character c (appended as stored); true when it was there.
-    bool CollectMark(ScanSpec *spec, int c, int alt, char stored, bool *grew)
+    template <class Reader>
+    bool CollectMark(Reader *reader, ScanSpec *spec, int c, int alt, char stored, bool *grew)
     {
         if (!WidthAllows(*spec)) {
             return false;
         }
-        ch_ = Get();
+        ch_ = reader->Get();
         if (ch_ == c || ch_ == alt) {
             UseWidth(spec);
             *grew = text_.Append(stored);
             return true;
         }
         if (ch_ != -1) {
-            UnGet(ch_);
+            reader->UnGet(ch_);
         }
         return false;
+    }
+
+    // Sign, digits, fraction and exponent into the text; false ends the scan.
+    template <class Reader>
+    bool CollectFloat(Reader *reader, ScanSpec *spec, bool *digitsSeen)
+    {
+        bool grew = true;
+        if (!CollectSign(reader, spec) || !CollectDigits(reader, spec, digitsSeen)) {
+            return false;
+        }
+        if (CollectMark(reader, spec, '.', '.', '.', &grew) && (!grew || !CollectDigits(reader, spec, digitsSeen))) {
+            return false;
+        }
+        if (*digitsSeen && CollectMark(reader, spec, 'e', 'E', 'e', &grew) &&
+            (!grew || !CollectSign(reader, spec) || !CollectDigits(reader, spec, digitsSeen))) {
+            return false;
+        }
+        return true;
     }
 
     bool ScanFloat(ScanSpec *spec)
@@ -489,15 +531,16 @@ private:
         UnGet(ch_);
         text_.Reset();
         bool digitsSeen = false;
-        bool grew = true;
-        if (!CollectSign(spec) || !CollectDigits(spec, &digitsSeen)) {
-            return false;
+        bool collected;
+        if (FastStrings()) {
+            StringReader reader(this);
+            collected = CollectFloat(&reader, spec, &digitsSeen);
+            reader.Commit();
+        } else {
+            SourceReader reader{this};
+            collected = CollectFloat(&reader, spec, &digitsSeen);
         }
-        if (CollectMark(spec, '.', '.', '.', &grew) && (!grew || !CollectDigits(spec, &digitsSeen))) {
-            return false;
-        }
-        if (digitsSeen && CollectMark(spec, 'e', 'E', 'e', &grew) &&
-            (!grew || !CollectSign(spec) || !CollectDigits(spec, &digitsSeen))) {
+        if (!collected) {
             return false;
         }
         const char *text = text_.Terminate();

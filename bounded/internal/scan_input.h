@@ -17,4 +17,13 @@ SEC_API int SecInputS(quorvantis::bounded::ScanSource *stream, const char *forma
 SEC_API int SecInputSW(quorvantis::bounded::ScanSource *stream, const wchar_t *format, va_list args);
 }
 
+namespace quorvantis {
+namespace bounded {
+// The same engines for the library's own wrappers: hidden, so the calls bind
+// inside the library instead of going through the exported (interposable) names.
+int SecScanNarrow(ScanSource *stream, const char *format, va_list args);
+int SecScanWide(ScanSource *stream, const wchar_t *format, va_list args);
+} // namespace bounded
+} // namespace quorvantis
+
 #endif

@@ -145,11 +145,10 @@ void SecReleaseSource(ScanSource *source)
         return;
     }
     if (source->remaining != 0 || !feof(source->file)) {
-        // Failures here are not reported: the scan's results stand either way.
-        (void)fseek(source->file, source->origin, SEEK_SET);
-        if (source->consumed != 0) {
-            (void)fseek(source->file, static_cast<long>(source->consumed), SEEK_CUR);
-        }
+        // One absolute seek to where the scan stopped using bytes: the same
+        // place as the origin plus what was used. Failures are not reported:
+        // the scan's results stand either way.
+        (void)fseek(source->file, source->origin + static_cast<long>(source->consumed), SEEK_SET);
     }
     free(source->base);
     source->base = nullptr;
