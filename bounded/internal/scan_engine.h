@@ -14,7 +14,6 @@
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_SCAN_ENGINE_H
 #define QUORVANTIS_BOUNDED_INTERNAL_SCAN_ENGINE_H
 
-#include <ctype.h>
 #include <limits.h>
 #include <stdarg.h>
 #include <stdint.h>
