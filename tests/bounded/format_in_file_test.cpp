@@ -1,7 +1,6 @@
 // fscanf_s, scanf_s and their wide twins: where the stream is left after a scan.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -120,70 +119,75 @@ TEST(FwscanfS, ReadsUnitsAndRepositions)
     EXPECT_EQ(std::wstring(word), L"abc");
 }
 
-// Runs body in a child whose standard input reads `input`; the child's exit
-// code is the test's verdict (0 = every check passed).
-template <class Body>
-int RunWithStdin(const std::string &input, Body body)
-{
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return -1;
-    }
-    pid_t pid = fork();
-    if (pid == 0) {
+// Standard input reads `input` for the life of the object, in this process
+// (forking is not available under every emulator the tests run on). The
+// stream is reopened on a pipe, which also resets its orientation, and on the
+// original descriptor afterwards.
+class ScopedStdin {
+public:
+    explicit ScopedStdin(const std::string &input)
+    {
+        int fds[2];
+        if (pipe(fds) != 0 || write(fds[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+            ADD_FAILURE() << "pipe";
+            return;
+        }
         close(fds[1]);
-        dup2(fds[0], STDIN_FILENO);
+        saved_ = dup(STDIN_FILENO);
+        ok_ = freopen(("/proc/self/fd/" + std::to_string(fds[0])).c_str(), "r", stdin) != nullptr;
         close(fds[0]);
-        _exit(body());
     }
-    close(fds[0]);
-    ssize_t written = write(fds[1], input.data(), input.size());
-    close(fds[1]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (written != static_cast<ssize_t>(input.size()) || !WIFEXITED(status)) {
-        return -1;
+    ~ScopedStdin()
+    {
+        if (saved_ >= 0) {
+            freopen(("/proc/self/fd/" + std::to_string(saved_)).c_str(), "r", stdin);
+            close(saved_);
+        }
     }
-    return WEXITSTATUS(status);
-}
+    ScopedStdin(const ScopedStdin &) = delete;
+    ScopedStdin &operator=(const ScopedStdin &) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    int saved_ = -1;
+    bool ok_ = false;
+};
 
 TEST(ScanfS, ReadsStandardInputAndPushesBackTheRest)
 {
-    EXPECT_EQ(RunWithStdin("  41 word tail", [] {
-        int value = 0;
-        char word[8];
-        if (scanf_s("%d%s", &value, word, 8u) != 2 || value != 41 || strcmp(word, "word") != 0) {
-            return 1;
-        }
-        return fgetc(stdin) == ' ' ? 0 : 2;
-    }), 0);
+    ScopedStdin in("  41 word tail");
+    ASSERT_TRUE(in.ok());
+    int value = 0;
+    char word[8];
+    EXPECT_EQ(scanf_s("%d%s", &value, word, 8u), 2);
+    EXPECT_EQ(value, 41);
+    EXPECT_STREQ(word, "word");
+    EXPECT_EQ(fgetc(stdin), ' ');
 }
 
 TEST(ScanfS, FscanfSOnStandardInputIsScanfS)
 {
-    EXPECT_EQ(RunWithStdin("7 8", [] {
-        int a = 0;
-        int b = 0;
-        if (fscanf_s(stdin, "%d", &a) != 1 || a != 7) {
-            return 1;
-        }
-        if (scanf_s("%d", &b) != 1 || b != 8) {
-            return 2;
-        }
-        return scanf_s("%d", &a) == -1 ? 0 : 3;
-    }), 0);
+    ScopedStdin in("7 8");
+    ASSERT_TRUE(in.ok());
+    int a = 0;
+    int b = 0;
+    EXPECT_EQ(fscanf_s(stdin, "%d", &a), 1);
+    EXPECT_EQ(a, 7);
+    EXPECT_EQ(scanf_s("%d", &b), 1);
+    EXPECT_EQ(b, 8);
+    EXPECT_EQ(fscanf_s(stdin, "%d", &a), -1); // input has ended
 }
 
 TEST(WscanfS, ReadsStandardInput)
 {
-    EXPECT_EQ(RunWithStdin("5 xy", [] {
-        int value = 0;
-        wchar_t word[4];
-        if (wscanf_s(L"%d%ls", &value, word, 4u) != 2 || value != 5 || wcscmp(word, L"xy") != 0) {
-            return 1;
-        }
-        return fwscanf_s(stdin, L"%d", &value) == -1 ? 0 : 2;
-    }), 0);
+    ScopedStdin in("5 xy");
+    ASSERT_TRUE(in.ok());
+    int value = 0;
+    wchar_t word[4];
+    EXPECT_EQ(wscanf_s(L"%d%ls", &value, word, 4u), 2);
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(std::wstring(word), L"xy");
+    EXPECT_EQ(fwscanf_s(stdin, L"%d", &value), -1);
 }
 
 } // namespace
