@@ -4,17 +4,21 @@
 // or the format.
 //
 // Input layout: flags byte, CAPACITY_BYTES capacity seeds, then the format, a
-// zero byte and the input text. Flags: bit 0 wide engine, bit 1 UTF-8 locale.
+// zero byte and the input text. Flags: bit 0 wide engine, bit 1 UTF-8 locale,
+// bit 2 (narrow) the same scan again over a string source and over a file.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "bounded/bounded.h"
+#include "bounded/internal/scan_input.h"
 #include "bounded/internal/scan_set.h"
 #include "bounded/internal/scan_spec.h"
 
@@ -165,8 +169,68 @@ int Call(const Char *input, const Char *format, const uintptr_t *a)
     }
 }
 
+int CallEngine(ScanSource *source, const char *format, const uintptr_t *a)
+{
+    return [](ScanSource *src, const char *f, ...) {
+        va_list args;
+        va_start(args, f);
+        int result = SecInputS(src, f, args);
+        va_end(args);
+        return result;
+    }(source, format, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13],
+      a[14], a[15]);
+}
+
+std::vector<unsigned char> Snapshot(const std::vector<Destination> &dests)
+{
+    std::vector<unsigned char> bytes;
+    for (const Destination &d : dests) {
+        bytes.insert(bytes.end(), d.start, d.start + d.bytes);
+    }
+    return bytes;
+}
+
+void Refill(const std::vector<Destination> &dests)
+{
+    for (const Destination &d : dests) {
+        memset(d.start - 16, CANARY, d.bytes + 16);
+    }
+}
+
+// The same scan over a file holding the input must store the same values and
+// leave the file at the first byte the string scan did not use.
+void CompareWithFileSource(const char *format, const std::vector<char> &inputText, const uintptr_t *args,
+                           const std::vector<Destination> &dests)
+{
+    size_t length = inputText.size() - 1;
+    if (length == 0 || (length >= 3 && memcmp(inputText.data(), "\xEF\xBB\xBF", 3) == 0)) {
+        return; // refused as a string; a byte-order mark is dropped from files only
+    }
+    Refill(dests);
+    ScanSource source = SecMakeStringSource(inputText.data(), length);
+    int fromString = CallEngine(&source, format, args);
+    size_t used = length - source.remaining;
+    std::vector<unsigned char> stored = Snapshot(dests);
+
+    Refill(dests);
+    std::vector<char> fileBytes(inputText.begin(), inputText.end() - 1);
+    FILE *file = fmemopen(fileBytes.data(), length, "r");
+    if (file == nullptr) {
+        return;
+    }
+    int fromFile = fscanf_s(file, format, args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7],
+                            args[8], args[9], args[10], args[11], args[12], args[13], args[14], args[15]);
+    long position = ftell(file);
+    fclose(file);
+    if ((fromString < 0 ? -1 : fromString) != fromFile || Snapshot(dests) != stored ||
+        position != static_cast<long>(used)) {
+        abort();
+    }
+}
+
 template <class Char>
-void RunOne(const std::vector<Char> &formatText, const std::vector<Char> &inputText, const unsigned char *caps)
+void RunOne(const std::vector<Char> &formatText, const std::vector<Char> &inputText, const unsigned char *caps,
+            bool againstFile)
 {
     std::vector<Char> formatCopy = formatText;
     uintptr_t args[MAX_ARGS] = {};
@@ -186,6 +250,11 @@ void RunOne(const std::vector<Char> &formatText, const std::vector<Char> &inputT
             if (d.start[-1 - static_cast<ptrdiff_t>(i)] != CANARY) {
                 abort(); // written below the destination
             }
+        }
+    }
+    if constexpr (sizeof(Char) == 1) {
+        if (againstFile) {
+            CompareWithFileSource(format, inputText, args, dests);
         }
     }
 }
@@ -229,7 +298,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         format.push_back(0);
         input.push_back(0);
-        RunOne(format, input, caps);
+        RunOne(format, input, caps, false);
     } else {
         std::vector<char> format(rest, rest + formatSize);
         std::vector<char> input;
@@ -240,7 +309,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         format.push_back(0);
         input.push_back(0);
-        RunOne(format, input, caps);
+        RunOne(format, input, caps, (flags & 4) != 0);
     }
     return 0;
 }
