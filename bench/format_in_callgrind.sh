@@ -1,0 +1,19 @@
+#!/bin/bash
+# Instructions per call of format_in_bench cases under callgrind: the count at
+# N calls minus the count at none, over N.
+#   bench/format_in_callgrind.sh build/bench/bin/format_in_bench ['workload/function'...]
+set -euo pipefail
+bench=$1
+shift
+N=${N:-20000}
+if [ $# -eq 0 ]; then
+  set -- '%d of 9 digits/sscanf_s' '%d of 9 digits/glibc sscanf' \
+         '%s into 32 bytes/sscanf_s' '%s into 32 bytes/glibc sscanf' \
+         '%lf/sscanf_s' '%lf/glibc sscanf'
+fi
+count() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench" "--calls=$1" "$2" 2>&1 | sed -n 's/.*Collected : //p'; }
+base=$(count none 0)
+for name in "$@"; do
+  total=$(count "$name" "$N")
+  printf '%-32s %8d instructions per call\n' "$name" $(( (total - base) / N ))
+done

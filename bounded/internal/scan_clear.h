@@ -1,0 +1,68 @@
+/*
+ * Clearing the first string destination when the scanf functions refuse the
+ * input string: an empty input clears a %c, %s or %[ destination, an
+ * over-long one only a %s destination, so that the caller never finds stale
+ * text there.
+ */
+#ifndef QUORVANTIS_BOUNDED_INTERNAL_SCAN_CLEAR_H
+#define QUORVANTIS_BOUNDED_INTERNAL_SCAN_CLEAR_H
+
+#include <stdarg.h>
+#include <string.h>
+#include <wchar.h>
+
+#include "bounded/internal/scan_set.h"
+#include "bounded/internal/scan_spec.h"
+
+namespace quorvantis {
+namespace bounded {
+
+template <class Char>
+void SecClearFirstDest(const Char *buffer, const Char *format, va_list *args)
+{
+    if (buffer == nullptr || format == nullptr) {
+        return;
+    }
+    const Char *p = format;
+    while (*p != 0 && FormatUnit(*p) != '%') {
+        ++p;
+    }
+    if (*p == 0) {
+        return;
+    }
+    ++p;
+    ScanSpec spec;
+    if (SecDecodeScanFlag(&p, &spec) != DecodeResult::Ok || spec.suppress) {
+        return;
+    }
+    uint32_t lower = spec.letter | 0x20;
+    if (lower != 'c' && lower != 's' && lower != '{') {
+        return;
+    }
+    if (lower == '{') {
+        NoScanSet none;
+        bool complement;
+        if (spec.letter == '{' || SecBuildScanSet(p + 1, &none, &complement) == nullptr) {
+            return;
+        }
+    }
+    if (*buffer != 0 && lower != 's') {
+        return;
+    }
+    void *dest = va_arg(*args, void *);
+    unsigned capacity = va_arg(*args, unsigned);
+    if (capacity == 0 || dest == nullptr) {
+        return;
+    }
+    if (spec.isWideChar == SCAN_DEST_WIDE) {
+        wchar_t zero = 0;
+        memcpy(dest, &zero, sizeof(zero));
+    } else {
+        *static_cast<char *>(dest) = 0;
+    }
+}
+
+} // namespace bounded
+} // namespace quorvantis
+
+#endif

@@ -1,0 +1,31 @@
+#include "bounded/internal/scan_engine.h"
+
+#include "bounded/internal/scan_input.h"
+
+namespace quorvantis {
+namespace bounded {
+
+int SecScanNarrow(ScanSource *stream, const char *format, va_list args)
+{
+    VaScanArgs list(args);
+    return ScanEngine<NarrowScanTraits, VaScanArgs>(stream, format, &list).Run();
+}
+
+int SecScanWide(ScanSource *stream, const wchar_t *format, va_list args)
+{
+    VaScanArgs list(args);
+    return ScanEngine<WideScanTraits, VaScanArgs>(stream, format, &list).Run();
+}
+
+} // namespace bounded
+} // namespace quorvantis
+
+int SecInputS(quorvantis::bounded::ScanSource *stream, const char *format, va_list args)
+{
+    return quorvantis::bounded::SecScanNarrow(stream, format, args);
+}
+
+int SecInputSW(quorvantis::bounded::ScanSource *stream, const wchar_t *format, va_list args)
+{
+    return quorvantis::bounded::SecScanWide(stream, format, args);
+}

@@ -1,0 +1,918 @@
+/*
+ * The formatted-input engine, one template for narrow and wide characters.
+ *
+ * One call walks the format once. Whitespace in the format skips input
+ * whitespace, other characters must match the input, and each '%' runs one
+ * conversion that reads from the source and stores through the next pointer
+ * of the argument source. Every %s, %c and %[ pointer is followed by its
+ * capacity, and nothing is written past it.
+ *
+ * Result: the fields assigned; -1 when input ended before any conversion
+ * completed; -2 after a format error or a null destination (unless input had
+ * ended).
+ */
+#ifndef QUORVANTIS_BOUNDED_INTERNAL_SCAN_ENGINE_H
+#define QUORVANTIS_BOUNDED_INTERNAL_SCAN_ENGINE_H
+
+#include <limits.h>
+#include <stdarg.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <wchar.h>
+#include <wctype.h>
+
+#include "bounded/internal/scan_float_text.h"
+#include "bounded/internal/scan_number.h"
+#include "bounded/internal/scan_set.h"
+#include "bounded/internal/scan_source.h"
+#include "bounded/internal/scan_spec.h"
+
+namespace quorvantis {
+namespace bounded {
+
+// The engine's view of its arguments: destination pointers and capacities.
+class VaScanArgs {
+public:
+    explicit VaScanArgs(va_list args) { va_copy(args_, args); }
+    ~VaScanArgs() { va_end(args_); }
+    VaScanArgs(const VaScanArgs &) = delete;
+    VaScanArgs &operator=(const VaScanArgs &) = delete;
+
+    void *NextPointer() { return va_arg(args_, void *); }
+    unsigned NextCapacity() { return va_arg(args_, unsigned); }
+
+private:
+    va_list args_;
+};
+
+// The fixed whitespace set: space and the codes 9 to 13.
+inline bool SecIsScanSpace(int ch)
+{
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
+
+// The same set as a byte table, for the character loops.
+struct ScanSpaceTable {
+    bool isSpace[256];
+};
+
+constexpr ScanSpaceTable MakeScanSpaceTable()
+{
+    ScanSpaceTable table{};
+    for (int c = 0; c < 256; ++c) {
+        table.isSpace[c] = c == ' ' || (c >= '\t' && c <= '\r');
+    }
+    return table;
+}
+
+constexpr ScanSpaceTable SCAN_SPACE = MakeScanSpaceTable();
+
+struct NarrowScanTraits {
+    using Char = char;
+    static int Get(ScanSource *s, int *counter) { return SecGetChar(s, counter); }
+    static void UnGet(int ch, ScanSource *s, int *counter) { SecUnGetChar(ch, s, counter); }
+    static void Release(ScanSource *s) { SecReleaseSource(s); }
+    static bool IsSpace(uint32_t c) { return SecIsScanSpace(static_cast<int>(c)); }
+};
+
+struct WideScanTraits {
+    using Char = wchar_t;
+    static int Get(ScanSource *s, int *counter) { return SecGetCharW(s, counter); }
+    static void UnGet(int ch, ScanSource *s, int *counter) { SecUnGetCharW(ch, s, counter); }
+    static void Release(ScanSource *s) { SecReleaseSourceW(s); }
+    static bool IsSpace(uint32_t c) { return iswspace(static_cast<wint_t>(c)) != 0; }
+};
+
+constexpr unsigned SCAN_MAX_NARROW_CAPACITY = 0x7FFFFFFFU;
+constexpr unsigned SCAN_MAX_WIDE_CAPACITY = 1U << 29; // exclusive
+
+template <class Traits, class Args>
+class ScanEngine {
+public:
+    using Char = typename Traits::Char;
+    static constexpr bool WIDE = sizeof(Char) != 1;
+
+    ScanEngine(ScanSource *source, const Char *format, Args *args)
+        : source_(source), format_(format), args_(args), text_(sizeof(Char))
+    {
+    }
+    ~ScanEngine()
+    {
+        if (wideSet_ != nullptr) {
+            free(wideSet_);
+        }
+    }
+    ScanEngine(const ScanEngine &) = delete;
+    ScanEngine &operator=(const ScanEngine &) = delete;
+
+    int Run()
+    {
+        for (;;) {
+            uint32_t f = FormatUnit(*format_);
+            if (f == 0) {
+                break;
+            }
+            if (Traits::IsSpace(f)) {
+                SkipInputSpace();
+                while (Traits::IsSpace(FormatUnit(*format_))) {
+                    ++format_;
+                }
+                continue;
+            }
+            if (f == '%') {
+                ++format_;
+                if (!Convert()) {
+                    break;
+                }
+                continue;
+            }
+            ch_ = Get();
+            if (ch_ != -1 && static_cast<uint32_t>(ch_) == f) {
+                ++format_;
+                continue;
+            }
+            if (ch_ != -1) {
+                UnGet(ch_);
+            }
+            break;
+        }
+        if (source_->mode != SCAN_MODE_STRING) {
+            Traits::Release(source_);
+        }
+        if (ch_ == -1) {
+            return (assigned_ == 0 && matched_ == 0) ? -1 : assigned_;
+        }
+        return (formatError_ || nullDest_) ? -2 : assigned_;
+    }
+
+private:
+    int Get() { return Traits::Get(source_, &charCount_); }
+    void UnGet(int ch) { Traits::UnGet(ch, source_, &charCount_); }
+
+    // Reads through the source's operations.
+    struct SourceReader {
+        ScanEngine *engine;
+        int Get() { return engine->Get(); }
+        void UnGet(int ch) { engine->UnGet(ch); }
+        void Commit() {}
+    };
+
+    // Reads a narrow string source through a local cursor, written back once
+    // by Commit instead of after every character.
+    struct StringReader {
+        ScanEngine *engine;
+        const unsigned char *p;
+        const unsigned char *start;
+        const unsigned char *end;
+        explicit StringReader(ScanEngine *e)
+            : engine(e), p(e->source_->cur), start(p), end(p + e->source_->remaining)
+        {
+        }
+        int Get() { return p == end ? -1 : *p++; }
+        void UnGet(int) { --p; }
+        void Commit()
+        {
+            engine->source_->cur = p;
+            engine->source_->remaining = static_cast<size_t>(end - p);
+            engine->charCount_ += static_cast<int>(p - start);
+        }
+    };
+
+    bool FastStrings() const { return !WIDE && source_->mode == SCAN_MODE_STRING; }
+
+    bool WidthAllows(const ScanSpec &spec) const { return !spec.widthSet || spec.width >= 1; }
+    static void UseWidth(ScanSpec *spec)
+    {
+        if (spec->widthSet) {
+            --spec->width;
+        }
+    }
+
+    void SkipInputSpace()
+    {
+        do {
+            ch_ = Get();
+        } while (ch_ != -1 && Traits::IsSpace(static_cast<uint32_t>(ch_)));
+        if (ch_ != -1) {
+            UnGet(ch_);
+        }
+    }
+
+    // One conversion; false ends the call.
+    bool Convert()
+    {
+        ScanSpec spec;
+        if (SecDecodeScanFlag(&format_, &spec) != DecodeResult::Ok) {
+            formatError_ = true;
+            return false;
+        }
+        ++format_; // past the conversion letter
+        if (spec.widthSet && spec.width < 1) {
+            return false;
+        }
+        const uint32_t letter = spec.letter;
+        const uint32_t lower = letter | 0x20;
+        if (lower == 'n') {
+            return StoreCount(spec);
+        }
+        ch_ = Get();
+        if (letter != 'c' && letter != 'C' && letter != '[' && letter != '{') {
+            while (ch_ != -1 && Traits::IsSpace(static_cast<uint32_t>(ch_))) {
+                ch_ = Get();
+            }
+        }
+        if (ch_ == -1) {
+            return false;
+        }
+        switch (lower) {
+        case 'c':
+        case 's':
+        case '{':
+            return ScanString(&spec, lower);
+        case 'd':
+        case 'i':
+        case 'o':
+        case 'u':
+        case 'x':
+        case 'p':
+            return ScanInteger(&spec, lower);
+        case 'e':
+        case 'f':
+        case 'g':
+            return ScanFloat(&spec);
+        default:
+            if (static_cast<uint32_t>(ch_) == letter) {
+                return true;
+            }
+            UnGet(ch_);
+            formatError_ = true;
+            return false;
+        }
+    }
+
+    // Takes the next destination; a null one ends the call with an error.
+    void *TakeDestination()
+    {
+        void *dest = args_->NextPointer();
+        if (dest == nullptr) {
+            nullDest_ = true;
+        }
+        return dest;
+    }
+
+    static void StoreInteger(void *dest, uint64_t value, bool wide64, int numberWidth)
+    {
+        if (wide64) {
+            memcpy(dest, &value, sizeof(value));
+        } else if (numberWidth == SCAN_WIDTH_INT) {
+            unsigned int v = static_cast<unsigned int>(value);
+            memcpy(dest, &v, sizeof(v));
+        } else if (numberWidth == SCAN_WIDTH_SHORT) {
+            unsigned short v = static_cast<unsigned short>(value);
+            memcpy(dest, &v, sizeof(v));
+        } else {
+            *static_cast<unsigned char *>(dest) = static_cast<unsigned char>(value);
+        }
+    }
+
+    bool StoreCount(const ScanSpec &spec)
+    {
+        if (!spec.suppress) {
+            void *dest = TakeDestination();
+            if (dest == nullptr) {
+                return false;
+            }
+            uint64_t count = static_cast<uint64_t>(static_cast<int64_t>(charCount_));
+            StoreInteger(dest, count, spec.numberWidth >= SCAN_WIDTH_LONG, spec.numberWidth);
+        }
+        ++matched_;
+        return true;
+    }
+
+    static int DigitValue(int ch, unsigned base)
+    {
+        if (ch < 0 || ch > 0xFF) {
+            return -1; // end of input, and wide characters outside the byte range
+        }
+        if (base == 16) {
+            // isxdigit accepts exactly these in every locale.
+            if (ch >= '0' && ch <= '9') {
+                return ch - '0';
+            }
+            int lower = ch | 0x20;
+            return (lower >= 'a' && lower <= 'f') ? lower - 'a' + 10 : -1;
+        }
+        int top = base == 8 ? '7' : '9';
+        return (ch >= '0' && ch <= top) ? ch - '0' : -1;
+    }
+
+    // ReadDigits over a narrow string source, with the base fixed at compile time.
+    template <unsigned Base>
+    void ReadDigitRun(ScanSpec *spec, ScanNumber *number, bool *digitsSeen)
+    {
+        const unsigned char *p = source_->cur;
+        const size_t avail = source_->remaining;
+        size_t limit = avail;
+        bool widthLimited = false;
+        if (spec->widthSet && static_cast<size_t>(spec->width) <= avail) {
+            limit = static_cast<size_t>(spec->width);
+            widthLimited = true;
+        }
+        ScanNumber n = *number;
+        size_t i = 0;
+        for (; i < limit; ++i) {
+            int digit = DigitValue(p[i], Base);
+            if (digit < 0) {
+                break;
+            }
+            if (Base == 16) {
+                SecDecodeNumberHex(&n, static_cast<unsigned>(digit));
+            } else if (Base == 8) {
+                SecDecodeNumberOctal(&n, static_cast<unsigned>(digit));
+            } else {
+                SecDecodeNumberDecimal(&n, static_cast<unsigned>(digit));
+            }
+        }
+        *number = n;
+        if (i < limit) {
+            ch_ = p[i]; // read, rejected and pushed back
+        } else if (!widthLimited) {
+            ch_ = -1;
+        } else if (i != 0) {
+            ch_ = p[i - 1];
+        }
+        if (spec->widthSet) {
+            spec->width -= static_cast<int>(i);
+        }
+        *digitsSeen = *digitsSeen || i != 0;
+        source_->cur = p + i;
+        source_->remaining = avail - i;
+        charCount_ += static_cast<int>(i);
+    }
+
+    template <class Reader>
+    void ReadDigits(Reader *reader, ScanSpec *spec, unsigned base, ScanNumber *number, bool *digitsSeen)
+    {
+        while (WidthAllows(*spec)) {
+            ch_ = reader->Get();
+            int digit = DigitValue(ch_, base);
+            if (digit < 0) {
+                if (ch_ != -1) {
+                    reader->UnGet(ch_);
+                }
+                return;
+            }
+            if (base == 16) {
+                SecDecodeNumberHex(number, static_cast<unsigned>(digit));
+            } else if (base == 8) {
+                SecDecodeNumberOctal(number, static_cast<unsigned>(digit));
+            } else {
+                SecDecodeNumberDecimal(number, static_cast<unsigned>(digit));
+            }
+            UseWidth(spec);
+            *digitsSeen = true;
+        }
+    }
+
+    bool ScanInteger(ScanSpec *spec, uint32_t letter)
+    {
+        unsigned base = letter == 'x' || letter == 'p' ? 16 : letter == 'o' ? 8 : 10;
+        if (letter == 'p') {
+            spec->numberWidth = SCAN_WIDTH_INT;
+            spec->is64Bit = true;
+        }
+        ScanNumber number;
+        bool digitsSeen = false;
+
+        // ch_ is the first character; a sign is consumed, and the character
+        // after it is peeked (read and pushed back).
+        if (ch_ == '+' || ch_ == '-') {
+            number.negative = ch_ == '-';
+            UseWidth(spec);
+            ch_ = Get();
+        }
+        if (ch_ != -1) {
+            UnGet(ch_); // ch_ is now the character under the cursor
+        }
+
+        bool storeNow = false;
+        if (ch_ == '0' && (letter == 'x' || letter == 'i') && WidthAllows(*spec)) {
+            ch_ = Get();
+            UseWidth(spec);
+            if (spec->widthSet && spec->width == 0) {
+                storeNow = true;
+            } else {
+                ch_ = Get();
+                if (ch_ == 'x' || ch_ == 'X') {
+                    UseWidth(spec);
+                    base = 16;
+                } else {
+                    if (ch_ != -1) {
+                        UnGet(ch_);
+                    }
+                    if (letter == 'i') {
+                        base = 8;
+                    }
+                    digitsSeen = true;
+                }
+            }
+        }
+        if (!storeNow) {
+            if (FastStrings()) {
+                if (base == 10) {
+                    ReadDigitRun<10>(spec, &number, &digitsSeen);
+                } else if (base == 16) {
+                    ReadDigitRun<16>(spec, &number, &digitsSeen);
+                } else {
+                    ReadDigitRun<8>(spec, &number, &digitsSeen);
+                }
+            } else {
+                SourceReader reader{this};
+                ReadDigits(&reader, spec, base, &number, &digitsSeen);
+            }
+            if (!digitsSeen) {
+                return false;
+            }
+        }
+        bool isSigned = letter == 'd' || letter == 'i';
+        uint64_t value = spec->is64Bit ? SecFinishNumber64(number, isSigned)
+                                       : SecFinishNumber(number, isSigned, spec->numberWidth);
+        if (!spec->suppress) {
+            void *dest = TakeDestination();
+            if (dest == nullptr) {
+                return false;
+            }
+            StoreInteger(dest, value, spec->is64Bit || spec->numberWidth >= SCAN_WIDTH_LONG, spec->numberWidth);
+            ++assigned_;
+        }
+        ++matched_;
+        return true;
+    }
+
+    // Appends digits while the width allows; false when the text cannot grow.
+    template <class Reader>
+    bool CollectDigits(Reader *reader, ScanSpec *spec, bool *digitsSeen)
+    {
+        while (WidthAllows(*spec)) {
+            ch_ = reader->Get();
+            if (ch_ < '0' || ch_ > '9') {
+                if (ch_ != -1) {
+                    reader->UnGet(ch_);
+                }
+                return true;
+            }
+            if (!text_.Append(static_cast<char>(ch_))) {
+                return false;
+            }
+            UseWidth(spec);
+            *digitsSeen = true;
+        }
+        return true;
+    }
+
+    template <class Reader>
+    bool CollectSign(Reader *reader, ScanSpec *spec)
+    {
+        if (!WidthAllows(*spec)) {
+            return true;
+        }
+        ch_ = reader->Get();
+        if (ch_ == '+' || ch_ == '-') {
+            UseWidth(spec);
+            return ch_ == '+' || text_.Append('-');
+        }
+        if (ch_ != -1) {
+            reader->UnGet(ch_);
+        }
+        return true;
+    }
+
+    // Reads one optional character c (appended as stored); true when it was there.
+    template <class Reader>
+    bool CollectMark(Reader *reader, ScanSpec *spec, int c, int alt, char stored, bool *grew)
+    {
+        if (!WidthAllows(*spec)) {
+            return false;
+        }
+        ch_ = reader->Get();
+        if (ch_ == c || ch_ == alt) {
+            UseWidth(spec);
+            *grew = text_.Append(stored);
+            return true;
+        }
+        if (ch_ != -1) {
+            reader->UnGet(ch_);
+        }
+        return false;
+    }
+
+    // Sign, digits, fraction and exponent into the text; false ends the scan.
+    template <class Reader>
+    bool CollectFloat(Reader *reader, ScanSpec *spec, bool *digitsSeen)
+    {
+        bool grew = true;
+        if (!CollectSign(reader, spec) || !CollectDigits(reader, spec, digitsSeen)) {
+            return false;
+        }
+        if (CollectMark(reader, spec, '.', '.', '.', &grew) && (!grew || !CollectDigits(reader, spec, digitsSeen))) {
+            return false;
+        }
+        if (*digitsSeen && CollectMark(reader, spec, 'e', 'E', 'e', &grew) &&
+            (!grew || !CollectSign(reader, spec) || !CollectDigits(reader, spec, digitsSeen))) {
+            return false;
+        }
+        return true;
+    }
+
+    bool ScanFloat(ScanSpec *spec)
+    {
+        UnGet(ch_);
+        text_.Reset();
+        bool digitsSeen = false;
+        bool collected;
+        if (FastStrings()) {
+            StringReader reader(this);
+            collected = CollectFloat(&reader, spec, &digitsSeen);
+            reader.Commit();
+        } else {
+            SourceReader reader{this};
+            collected = CollectFloat(&reader, spec, &digitsSeen);
+        }
+        if (!collected) {
+            return false;
+        }
+        const char *text = text_.Terminate();
+        if (!digitsSeen) {
+            return false;
+        }
+        if (!spec->suppress) {
+            void *dest = TakeDestination();
+            if (dest == nullptr) {
+                return false;
+            }
+            char *end = nullptr;
+            double value = strtod(text, &end);
+            if (end == text) {
+                return false;
+            }
+            if (spec->numberWidth < SCAN_WIDTH_LONG) {
+                float f = static_cast<float>(value);
+                memcpy(dest, &f, sizeof(f));
+            } else {
+                memcpy(dest, &value, sizeof(value));
+            }
+            ++assigned_;
+        }
+        ++matched_;
+        return true;
+    }
+
+    // Where accepted characters go; the capacity is the one owner of "what fits".
+    struct StringDest {
+        unsigned char *start = nullptr;
+        size_t used = 0; // bytes written
+        size_t left = 0; // units left
+        bool wide = false;
+
+        void MakeEmpty() const
+        {
+            if (wide) {
+                wchar_t zero = 0;
+                memcpy(start, &zero, sizeof(zero));
+            } else {
+                *start = 0;
+            }
+        }
+        void PutWide(wchar_t wc)
+        {
+            memcpy(start + used, &wc, sizeof(wc));
+            used += sizeof(wc);
+            --left;
+        }
+        void PutBytes(const char *bytes, size_t n)
+        {
+            memcpy(start + used, bytes, n);
+            used += n;
+            left -= n;
+        }
+    };
+
+    bool BuildSet(bool *complement)
+    {
+        const Char *end;
+        if (WIDE) {
+            if (wideSet_ == nullptr) {
+                wideSet_ = static_cast<unsigned char *>(malloc(WideScanSet::BYTES));
+                if (wideSet_ == nullptr) {
+                    return false;
+                }
+            }
+            WideScanSet set(wideSet_);
+            set.Clear();
+            end = SecBuildScanSet(format_, &set, complement);
+        } else {
+            NarrowScanSet set(narrowSet_);
+            set.Clear();
+            end = SecBuildScanSet(format_, &set, complement);
+        }
+        if (end == nullptr) {
+            while (*format_ != 0) {
+                ++format_;
+            }
+            return false;
+        }
+        format_ = end + 1;
+        return true;
+    }
+
+    // Stores one accepted character; false when it does not fit (the
+    // destination is then emptied and the call ends).
+    bool StoreChar(StringDest *dest)
+    {
+        if (dest->left == 0) {
+            dest->MakeEmpty();
+            return false;
+        }
+        if (!WIDE) {
+            if (!dest->wide) {
+                char byte = static_cast<char>(ch_);
+                dest->PutBytes(&byte, 1);
+                return true;
+            }
+            dest->PutWide(DecodeMultibyte());
+            return true;
+        }
+        if (dest->wide) {
+            dest->PutWide(static_cast<wchar_t>(static_cast<uint32_t>(ch_)));
+            return true;
+        }
+        char bytes[MB_LEN_MAX];
+        mbstate_t state{};
+        size_t n = wcrtomb(bytes, static_cast<wchar_t>(static_cast<uint32_t>(ch_)), &state);
+        if (n == static_cast<size_t>(-1)) {
+            return true; // a character the locale cannot spell is skipped
+        }
+        if (n > dest->left) {
+            dest->MakeEmpty();
+            return false;
+        }
+        dest->PutBytes(bytes, n);
+        return true;
+    }
+
+    // Narrow engine, wide destination: ch_ starts a multibyte character; a
+    // lead byte pulls further bytes straight from the source until the
+    // sequence is complete. What cannot be converted becomes '?'.
+    wchar_t DecodeMultibyte()
+    {
+        constexpr size_t maxBytes = 6;
+        size_t limit = MB_CUR_MAX < maxBytes ? MB_CUR_MAX : maxBytes;
+        char bytes[maxBytes];
+        bytes[0] = static_cast<char>(ch_);
+        size_t n = 1;
+        for (;;) {
+            wchar_t wc = 0;
+            mbstate_t state{};
+            size_t r = mbrtowc(&wc, bytes, n, &state);
+            if (r != static_cast<size_t>(-1) && r != static_cast<size_t>(-2)) {
+                return wc;
+            }
+            if (r == static_cast<size_t>(-1) || n >= limit) {
+                return L'?';
+            }
+            int next = Get();
+            if (next == -1) {
+                ch_ = -1;
+                return L'?';
+            }
+            ch_ = next;
+            bytes[n++] = static_cast<char>(next);
+        }
+    }
+
+    template <class Accept>
+    bool ReadTextFrom(ScanSpec *spec, Accept accept, StringDest *dest, bool *accepted)
+    {
+        if (FastStrings() && !dest->wide) {
+            return ReadTextRun(spec, accept, dest, accepted);
+        }
+        SourceReader reader{this};
+        return ReadText(&reader, spec, accept, dest, accepted);
+    }
+
+    // ReadText over a narrow string source into a narrow destination, with
+    // the same outcome: measure the accepted run, then copy it at once.
+    template <class Accept>
+    bool ReadTextRun(ScanSpec *spec, Accept accept, StringDest *dest, bool *accepted)
+    {
+        const unsigned char *p = source_->cur;
+        const size_t avail = source_->remaining;
+        size_t limit = avail;
+        bool widthLimited = false;
+        if (spec->widthSet && static_cast<size_t>(spec->width) <= avail) {
+            limit = static_cast<size_t>(spec->width);
+            widthLimited = true;
+        }
+        // Copy while measuring, up to what fits; one more accepted character
+        // means the text does not fit.
+        const bool store = !spec->suppress;
+        const size_t room = store ? dest->left : limit;
+        const size_t copyLimit = room < limit ? room : limit;
+        unsigned char *out = store ? dest->start + dest->used : nullptr;
+        size_t n = 0;
+        while (n < copyLimit && accept(p[n])) {
+            if (store) {
+                out[n] = p[n];
+            }
+            ++n;
+        }
+        size_t consumed = n;
+        bool fits = true;
+        if (n == copyLimit && n < limit && accept(p[n])) {
+            // The character after the last one that fitted was read and did not fit.
+            *accepted = true;
+            consumed = n + 1;
+            ch_ = p[n];
+            dest->MakeEmpty();
+            fits = false;
+        } else {
+            *accepted = n != 0;
+            if (store) {
+                dest->used += n;
+                dest->left -= n;
+            }
+            if (n < limit) {
+                ch_ = p[n]; // read, rejected and pushed back
+            } else if (!widthLimited) {
+                ch_ = -1; // the read after the run found the end
+            } else if (n != 0) {
+                ch_ = p[n - 1];
+            }
+        }
+        source_->cur = p + consumed;
+        source_->remaining = avail - consumed;
+        charCount_ += static_cast<int>(consumed);
+        return fits;
+    }
+
+    // The character loop of %c, %s and %[; false when a character did not fit.
+    // The width and the narrow destination's cursor live in locals: stores
+    // through the destination may alias anything behind a pointer.
+    template <class Reader, class Accept>
+    bool ReadText(Reader *reader, ScanSpec *spec, Accept accept, StringDest *dest, bool *accepted)
+    {
+        const bool widthSet = spec->widthSet;
+        int width = spec->width;
+        const bool store = !spec->suppress;
+        const bool bytes = !WIDE && !dest->wide;
+        unsigned char *out = dest->start + dest->used;
+        size_t left = dest->left;
+        bool fits = true;
+        int ch = ch_;
+        while (!widthSet || width >= 1) {
+            width -= widthSet ? 1 : 0;
+            ch = reader->Get();
+            if (ch == -1) {
+                break;
+            }
+            if (!accept(ch)) {
+                reader->UnGet(ch);
+                break;
+            }
+            *accepted = true;
+            if (!store) {
+                continue;
+            }
+            if (bytes) {
+                if (left == 0) {
+                    fits = false;
+                    break;
+                }
+                *out++ = static_cast<unsigned char>(ch);
+                --left;
+                continue;
+            }
+            ch_ = ch;
+            spec->width = width;
+            if (!StoreChar(dest)) {
+                return false;
+            }
+            ch = ch_;
+            width = spec->width;
+            if (ch == -1) {
+                break; // input ended inside a multibyte character
+            }
+        }
+        ch_ = ch;
+        spec->width = width;
+        if (bytes) {
+            dest->used = static_cast<size_t>(out - dest->start);
+            dest->left = left;
+            if (!fits) {
+                dest->MakeEmpty();
+            }
+        }
+        return fits;
+    }
+
+    bool ScanString(ScanSpec *spec, uint32_t letter)
+    {
+        if (letter == 'c' && !spec->widthSet) {
+            spec->widthSet = true;
+            spec->width = 1;
+        }
+        UnGet(ch_);
+        StringDest dest;
+        dest.wide = spec->isWideChar == SCAN_DEST_WIDE;
+        if (!spec->suppress) {
+            dest.start = static_cast<unsigned char *>(TakeDestination());
+            if (dest.start == nullptr) {
+                return false;
+            }
+            unsigned capacity = args_->NextCapacity();
+            if (capacity == 0 || (!dest.wide && capacity > SCAN_MAX_NARROW_CAPACITY) ||
+                (dest.wide && capacity >= SCAN_MAX_WIDE_CAPACITY)) {
+                return false;
+            }
+            dest.left = letter == 'c' ? capacity : capacity - 1;
+        }
+        bool complement = false;
+        if (letter == '{') {
+            if (spec->letter == '{') {
+                return false;
+            }
+            if (!BuildSet(&complement)) {
+                if (!spec->suppress && (!WIDE || wideSet_ != nullptr)) {
+                    dest.MakeEmpty();
+                }
+                return false;
+            }
+        }
+        bool accepted = false;
+        bool fits;
+        if (letter == 'c') {
+            fits = ReadTextFrom(spec, [](int) { return true; }, &dest, &accepted);
+        } else if (letter == 's') {
+            fits = ReadTextFrom(spec, [](int c) {
+                return WIDE ? !SecIsScanSpace(c) : !SCAN_SPACE.isSpace[static_cast<unsigned char>(c)];
+            }, &dest, &accepted);
+        } else if (WIDE) {
+            const WideScanSet set(wideSet_);
+            fits = ReadTextFrom(spec, [&set, complement](int c) {
+                return set.Contains(static_cast<uint32_t>(c)) != complement;
+            }, &dest, &accepted);
+        } else {
+            // Every byte is below 256: fold the complement into the table once.
+            if (complement) {
+                NarrowScanSet(narrowSet_).Invert();
+            }
+            const unsigned char *members = narrowSet_;
+            fits = ReadTextFrom(spec, [members](int c) {
+                return members[static_cast<unsigned char>(c)] != 0;
+            }, &dest, &accepted);
+        }
+        if (!fits) {
+            return false;
+        }
+        if (spec->suppress) {
+            if (!accepted) {
+                return false;
+            }
+            ++matched_;
+            return true;
+        }
+        if (dest.used == 0) {
+            return false;
+        }
+        if (letter != 'c') {
+            if (dest.wide) {
+                wchar_t zero = 0;
+                memcpy(dest.start + dest.used, &zero, sizeof(zero));
+            } else {
+                dest.start[dest.used] = 0;
+            }
+        }
+        ++assigned_;
+        ++matched_;
+        return true;
+    }
+
+    ScanSource *source_;
+    const Char *format_;
+    Args *args_;
+    int ch_ = 0;        // the most recent read; -1 is end of input
+    int charCount_ = 0; // characters consumed so far, for %n
+    int assigned_ = 0;
+    int matched_ = 0;
+    bool formatError_ = false;
+    bool nullDest_ = false;
+    ScanFloatText text_;
+    unsigned char narrowSet_[NarrowScanSet::BYTES];
+    unsigned char *wideSet_ = nullptr;
+};
+
+} // namespace bounded
+} // namespace quorvantis
+
+#endif

@@ -1,0 +1,156 @@
+/*
+ * Input sources of the formatted-input engines: a string in memory, a file read
+ * through a read-ahead buffer, or a stream read one character at a time.
+ *
+ * The engines use three operations only:
+ *   SecGetChar / SecGetCharW   next character, or -1 at end of input;
+ *   SecUnGetChar / SecUnGetCharW  push back the character just read;
+ *   SecReleaseSource / SecReleaseSourceW  once, when the engine call ends.
+ *
+ * Pushback guarantee: exactly one character, the one returned by the most
+ * recent read, can be pushed back before the next read; -1 is never pushed
+ * back. After a push back the next read returns that character again.
+ *
+ * A file source reads ahead in blocks and, at release, repositions the file so
+ * that the next read on it starts with the first byte the scan did not use.
+ */
+#ifndef QUORVANTIS_BOUNDED_INTERNAL_SCAN_SOURCE_H
+#define QUORVANTIS_BOUNDED_INTERNAL_SCAN_SOURCE_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+#include <wchar.h>
+
+namespace quorvantis {
+namespace bounded {
+
+enum ScanMode : int {
+    SCAN_MODE_STRING = 1,
+    SCAN_MODE_FILE = 2,
+    SCAN_MODE_UNBUFFERED = 4,
+    SCAN_MODE_FILLED = 8, // added to SCAN_MODE_FILE once the read-ahead buffer was filled
+};
+
+// Read-ahead sizes: kept bytes from the byte-order-mark test (narrow: up to 3;
+// wide: up to 2, or up to 3 left over from the previous block), one block and
+// a terminating zero.
+constexpr size_t SCAN_BLOCK_SIZE = 1024;
+constexpr size_t SCAN_BUFFER_SIZE = SCAN_BLOCK_SIZE + 3 + 1;
+constexpr size_t SCAN_BUFFER_SIZE_W = SCAN_BLOCK_SIZE + 5 + 1;
+
+// Built on the caller's stack for one call; zero apart from what a builder sets.
+struct ScanSource {
+    int mode;
+    unsigned char *base;      // read-ahead buffer of a file source
+    const unsigned char *cur; // next unread byte (string, or position in base)
+    size_t remaining;         // unread bytes from cur on (4 per wide character)
+    FILE *file;
+    size_t consumed; // bytes delivered from the read-ahead buffer and not pushed back
+    long origin;     // file position at the first read of a file source
+};
+
+inline ScanSource SecMakeStringSource(const void *data, size_t bytes)
+{
+    ScanSource source{};
+    source.mode = SCAN_MODE_STRING;
+    source.cur = static_cast<const unsigned char *>(data);
+    source.remaining = bytes;
+    return source;
+}
+
+inline ScanSource SecMakeFileSource(FILE *file)
+{
+    ScanSource source{};
+    source.mode = SCAN_MODE_FILE;
+    source.file = file;
+    return source;
+}
+
+inline ScanSource SecMakeUnbufferedSource(FILE *file)
+{
+    ScanSource source{};
+    source.mode = SCAN_MODE_UNBUFFERED;
+    source.file = file;
+    return source;
+}
+
+// The slow halves: file and stream reads, out of line.
+int SecGetCharFromFile(ScanSource *source);
+int SecGetCharFromFileW(ScanSource *source);
+void SecUnGetCharToFile(int ch, ScanSource *source, size_t unit);
+void SecReleaseSource(ScanSource *source);
+void SecReleaseSourceW(ScanSource *source);
+
+// Next byte (0 to 255) or -1. counter counts the characters the call consumed;
+// an end-of-input read consumes nothing, so it is not counted.
+inline int SecGetChar(ScanSource *source, int *counter)
+{
+    int ch;
+    if (source->mode == SCAN_MODE_STRING) {
+        if (source->remaining == 0) {
+            return -1;
+        }
+        ch = *source->cur++;
+        --source->remaining;
+    } else {
+        ch = SecGetCharFromFile(source);
+        if (ch == -1) {
+            return -1;
+        }
+    }
+    ++*counter;
+    return ch;
+}
+
+// Next 32-bit character (returned as its int bit pattern) or -1.
+inline int SecGetCharW(ScanSource *source, int *counter)
+{
+    int ch;
+    if (source->mode == SCAN_MODE_STRING) {
+        if (source->remaining < sizeof(wchar_t)) {
+            return -1;
+        }
+        wchar_t unit;
+        memcpy(&unit, source->cur, sizeof(unit));
+        source->cur += sizeof(unit);
+        source->remaining -= sizeof(unit);
+        ch = static_cast<int>(static_cast<uint32_t>(unit));
+    } else {
+        ch = SecGetCharFromFileW(source);
+        if (ch == -1) {
+            return -1;
+        }
+    }
+    ++*counter;
+    return ch;
+}
+
+// Pushes back ch, the character just read; counter goes down again.
+inline void SecUnGetChar(int ch, ScanSource *source, int *counter)
+{
+    --*counter;
+    if (source->mode == SCAN_MODE_STRING) {
+        --source->cur;
+        ++source->remaining;
+    } else {
+        SecUnGetCharToFile(ch, source, 1);
+    }
+}
+
+inline void SecUnGetCharW(int ch, ScanSource *source, int *counter)
+{
+    --*counter;
+    if (source->mode == SCAN_MODE_STRING) {
+        source->cur -= sizeof(wchar_t);
+        source->remaining += sizeof(wchar_t);
+    } else {
+        SecUnGetCharToFile(ch, source, sizeof(wchar_t));
+    }
+}
+
+} // namespace bounded
+} // namespace quorvantis
+
+#endif

@@ -1,0 +1,139 @@
+/*
+ * The conversion record of the formatted-input engines and the decoder that
+ * fills it from the characters after a '%'.
+ *
+ * ("%*5hhd")  -> suppress, width 5, numberWidth -1 (char), letter 'd'
+ * ("%I64x")   -> is64Bit, letter 'x'
+ * ("%Iu")     -> is64Bit, letter 'I' (acts as 'i'; the 'u' is a literal after it)
+ */
+#ifndef QUORVANTIS_BOUNDED_INTERNAL_SCAN_SPEC_H
+#define QUORVANTIS_BOUNDED_INTERNAL_SCAN_SPEC_H
+
+#include <stdint.h>
+
+#include <type_traits>
+
+namespace quorvantis {
+namespace bounded {
+
+// Largest width that may still take another digit.
+constexpr int SCAN_MAX_WIDTH_BEFORE_DIGIT = 21474836;
+
+enum ScanNumberWidth : int {
+    SCAN_WIDTH_CHAR = -1,
+    SCAN_WIDTH_SHORT = 0,
+    SCAN_WIDTH_INT = 1,
+    SCAN_WIDTH_LONG = 2,
+    SCAN_WIDTH_LONG_LONG = 3,
+};
+
+enum ScanCharWidth : int { SCAN_DEST_NARROW = -1, SCAN_DEST_UNDECIDED = 0, SCAN_DEST_WIDE = 1 };
+
+struct ScanSpec {
+    int numberWidth = SCAN_WIDTH_INT;
+    bool is64Bit = false;
+    bool suppress = false;
+    bool widthSet = false;
+    int width = 0;
+    int isWideChar = SCAN_DEST_UNDECIDED;
+    uint32_t letter = 0; // the conversion letter as written
+
+    bool operator==(const ScanSpec &other) const
+    {
+        return numberWidth == other.numberWidth && is64Bit == other.is64Bit && suppress == other.suppress &&
+            widthSet == other.widthSet && width == other.width && isWideChar == other.isWideChar &&
+            letter == other.letter;
+    }
+};
+
+enum class DecodeResult { Ok, WidthOverflow, FormatEnded };
+
+template <class Char>
+inline uint32_t FormatUnit(Char c)
+{
+    return static_cast<uint32_t>(static_cast<typename std::make_unsigned<Char>::type>(c));
+}
+
+// Decodes the specification starting at *format (just after the '%'). On Ok,
+// *format points at the conversion letter, spec->letter holds it and
+// isWideChar is decided. A format that ends before a conversion letter gives
+// FormatEnded and leaves *format at the terminator.
+template <class Char>
+DecodeResult SecDecodeScanFlag(const Char **format, ScanSpec *spec)
+{
+    const Char *p = *format;
+    for (;; ++p) {
+        uint32_t c = FormatUnit(*p);
+        switch (c) {
+        case 0:
+            *format = p;
+            return DecodeResult::FormatEnded;
+        case '0': case '1': case '2': case '3': case '4':
+        case '5': case '6': case '7': case '8': case '9':
+            if (spec->width > SCAN_MAX_WIDTH_BEFORE_DIGIT) {
+                *format = p;
+                return DecodeResult::WidthOverflow;
+            }
+            spec->widthSet = true;
+            spec->width = spec->width * 10 + static_cast<int>(c - '0');
+            continue;
+        case '*':
+            spec->suppress = true;
+            continue;
+        case 'F':
+        case 'N':
+            continue;
+        case 'h':
+            spec->isWideChar = SCAN_DEST_NARROW;
+            --spec->numberWidth;
+            continue;
+        case 'l':
+            spec->is64Bit = true;
+            if (FormatUnit(p[1]) == 'l') {
+                ++p;
+                spec->numberWidth = SCAN_WIDTH_LONG_LONG;
+            } else {
+                spec->numberWidth = SCAN_WIDTH_LONG;
+                spec->isWideChar = SCAN_DEST_WIDE;
+            }
+            continue;
+        case 'L': case 'j': case 'q': case 't': case 'z':
+            spec->numberWidth = SCAN_WIDTH_LONG_LONG;
+            spec->is64Bit = true;
+            continue;
+        case 'w':
+            spec->isWideChar = SCAN_DEST_WIDE;
+            continue;
+        case 'I': {
+            uint32_t next = FormatUnit(p[1]);
+            if (next == '3' && FormatUnit(p[2]) == '2') {
+                p += 2; // I32 changes nothing
+                continue;
+            }
+            spec->is64Bit = true;
+            if (next == '6' && FormatUnit(p[2]) == '4') {
+                p += 2;
+                continue;
+            }
+            if (next == 'X' || next == 'd' || next == 'i' || next == 'o' || next == 'x') {
+                continue;
+            }
+            break; // the I is the conversion letter
+        }
+        default:
+            break;
+        }
+        break;
+    }
+    *format = p;
+    spec->letter = FormatUnit(*p);
+    if (spec->isWideChar == SCAN_DEST_UNDECIDED) {
+        spec->isWideChar = (spec->letter == 'C' || spec->letter == 'S') ? SCAN_DEST_WIDE : SCAN_DEST_NARROW;
+    }
+    return DecodeResult::Ok;
+}
+
+} // namespace bounded
+} // namespace quorvantis
+
+#endif

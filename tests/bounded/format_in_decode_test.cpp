@@ -1,0 +1,138 @@
+// The specification decoder and the scan-set builder, checked as whole records.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bounded/internal/scan_set.h"
+#include "bounded/internal/scan_spec.h"
+
+namespace {
+
+using namespace quorvantis::bounded;
+
+ScanSpec Spec(uint32_t letter, int numberWidth, bool is64Bit, int isWide, int width = -1, bool suppress = false)
+{
+    ScanSpec spec;
+    spec.letter = letter;
+    spec.numberWidth = numberWidth;
+    spec.is64Bit = is64Bit;
+    spec.isWideChar = isWide;
+    spec.widthSet = width >= 0;
+    spec.width = width < 0 ? 0 : width;
+    spec.suppress = suppress;
+    return spec;
+}
+
+TEST(SecDecodeScanFlag, Records)
+{
+    constexpr int N = SCAN_DEST_NARROW;
+    constexpr int W = SCAN_DEST_WIDE;
+    struct Case {
+        int line;
+        const char *text; // after the '%'
+        ScanSpec expected;
+        size_t letterAt; // offset of the conversion letter
+    };
+    const Case cases[] = {
+        {__LINE__, "d", Spec('d', 1, false, N), 0},
+        {__LINE__, "*5hhd", Spec('d', -1, false, N, 5, true), 4},
+        {__LINE__, "hd", Spec('d', 0, false, N), 1},
+        {__LINE__, "ld", Spec('d', 2, true, W), 1},
+        {__LINE__, "lld", Spec('d', 3, true, N), 2},
+        {__LINE__, "Lf", Spec('f', 3, true, N), 1},
+        {__LINE__, "zu", Spec('u', 3, true, N), 1},
+        {__LINE__, "ws", Spec('s', 1, false, W), 1},
+        {__LINE__, "hS", Spec('S', 0, false, N), 1},
+        {__LINE__, "S", Spec('S', 1, false, W), 0},
+        {__LINE__, "C", Spec('C', 1, false, W), 0},
+        {__LINE__, "I64x", Spec('x', 1, true, N), 3},
+        {__LINE__, "I32d", Spec('d', 1, false, N), 3},
+        {__LINE__, "lI32d", Spec('d', 2, true, W), 4},
+        {__LINE__, "Id", Spec('d', 1, true, N), 1},
+        {__LINE__, "Iu", Spec('I', 1, true, N), 0},
+        {__LINE__, "I3u", Spec('I', 1, true, N), 0},
+        {__LINE__, "Fd", Spec('d', 1, false, N), 1},
+        {__LINE__, "NF", Spec(0, 1, false, N), 2}, // F and N are no conversions
+        {__LINE__, "1h2d", Spec('d', 0, false, N, 12), 3}, // digits continue the width
+        {__LINE__, "214748369s", Spec('s', 1, false, N, 214748369), 9},
+        {__LINE__, "[", Spec('[', 1, false, N), 0},
+        {__LINE__, "%", Spec('%', 1, false, N), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line << ": %" << c.text);
+        const char *p = c.text;
+        ScanSpec spec;
+        DecodeResult result = SecDecodeScanFlag(&p, &spec);
+        if (c.expected.letter == 0) {
+            EXPECT_EQ(result, DecodeResult::FormatEnded);
+        } else {
+            EXPECT_EQ(result, DecodeResult::Ok);
+            EXPECT_TRUE(spec == c.expected);
+        }
+        EXPECT_EQ(static_cast<size_t>(p - c.text), c.letterAt);
+    }
+}
+
+TEST(SecDecodeScanFlag, WidthOverflowAndWideFormats)
+{
+    const char *p = "2147483690d";
+    ScanSpec spec;
+    EXPECT_EQ(SecDecodeScanFlag(&p, &spec), DecodeResult::WidthOverflow);
+
+    const wchar_t *w = L"3lc";
+    ScanSpec wide;
+    EXPECT_EQ(SecDecodeScanFlag(&w, &wide), DecodeResult::Ok);
+    EXPECT_TRUE(wide == Spec('c', 2, true, SCAN_DEST_WIDE, 3));
+}
+
+// The members of the set written at text, as a string of the bytes 1 to 255.
+std::string Members(const char *text, bool *complement, size_t *endAt)
+{
+    unsigned char table[NarrowScanSet::BYTES];
+    NarrowScanSet set(table);
+    set.Clear();
+    const char *end = SecBuildScanSet(text, &set, complement);
+    *endAt = end == nullptr ? std::string::npos : static_cast<size_t>(end - text);
+    std::string members;
+    for (uint32_t c = 1; c < 256; ++c) {
+        if (set.Contains(c)) {
+            members += static_cast<char>(c);
+        }
+    }
+    return members;
+}
+
+TEST(SecBuildScanSet, MembersRangesAndEnds)
+{
+    struct Case {
+        int line;
+        const char *text; // after the '['
+        const char *members;
+        bool complement;
+        size_t endAt; // offset of the closing ']'
+    };
+    const Case cases[] = {
+        {__LINE__, "a-c]", "abc", false, 3},
+        {__LINE__, "^,]", ",", true, 2},
+        {__LINE__, "]]", "]", false, 1},
+        {__LINE__, "^]a]", "]a", true, 3},
+        {__LINE__, "a-]", "-a", false, 2},
+        {__LINE__, "-a]", "-a", false, 2},
+        {__LINE__, "c-a]", "-ac", false, 3},
+        {__LINE__, "a-c-e]", "-abce", false, 5},
+        {__LINE__, "]-a]", "]^_`a", false, 3},
+        {__LINE__, "a-a]", "a", false, 3},
+        {__LINE__, "abc", "abc", false, std::string::npos},
+        {__LINE__, "^", "", true, std::string::npos},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line << ": [" << c.text);
+        bool complement = false;
+        size_t endAt = 0;
+        EXPECT_EQ(Members(c.text, &complement, &endAt), c.members);
+        EXPECT_EQ(complement, c.complement);
+        EXPECT_EQ(endAt, c.endAt);
+    }
+}
+
+} // namespace
