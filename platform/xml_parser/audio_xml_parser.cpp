@@ -1,17 +1,25 @@
 #include "audio_xml_parser.h"
 
+#include <dlfcn.h>
 #include <libxml/parser.h>
 
 #include "xml_parser_internal.h"
 
 namespace {
 
-// libxml2's global state is set up once, while the loader runs this library's
-// initializers under its own lock, so documents opened later on several
-// threads never race to initialise it. Its cleanup is left to libxml2's own
-// unload: other users in the process may share it.
+// This library is loaded and unloaded with every document, libxml2 with it.
+// libxml2 keeps a block of state per thread that it frees only at thread
+// exit, so each unload under a live worker thread would leak that block; and
+// each reload would redo its global set-up. libxml2 is therefore pinned for
+// the life of the process, and set up once here, under the loader's lock, so
+// that documents opened on several threads never race to initialise it.
 __attribute__((constructor)) void InitLibxml()
 {
+    Dl_info info {};
+    if (dladdr(reinterpret_cast<void *>(&xmlInitParser), &info) != 0 && info.dli_fname != nullptr) {
+        // Only marks the loaded copy as never to be unloaded; the handle is kept for good.
+        (void)dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
     xmlInitParser();
 }
 

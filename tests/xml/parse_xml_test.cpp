@@ -202,7 +202,8 @@ TEST_F(ParseXmlLifetime, AssigningOverAnOpenHandleReleasesItsDocument)
     EXPECT_EQ(Count(first), 0);
     EXPECT_EQ(Count(first + 1), 2);
     EXPECT_EQ(FakeState().closes, 1);
-    a = a;
+    ParseXml &alias = a;
+    a = alias;
     b.Assign(b);
     EXPECT_EQ(Count(first + 1), 2);
     a = ParseXml();
