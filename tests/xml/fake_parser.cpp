@@ -55,6 +55,10 @@ int Open(const char *path, XmlDocContext *ctx)
     FakeParserState &s = FakeState();
     ++s.opens;
     s.lastPath = path;
+    s.contextZeroAtOpen = true;
+    for (void *word : ctx->word) {
+        s.contextZeroAtOpen = s.contextZeroAtOpen && word == nullptr;
+    }
     if (s.openResult >= 0) {
         ctx->word[0] = &s; // any non-null document word
     }
@@ -144,6 +148,8 @@ extern "C" __attribute__((visibility("default"))) int open_audio_utils_lib(XmlPa
 {
     FakeParserState &s = FakeState();
     ++s.entryCalls;
+    static const XmlParserOps zero {};
+    s.tableZeroAtEntry = memcmp(ops, &zero, sizeof(zero)) == 0;
     // Something in slot 0 that the caller must overwrite with its handle.
     ops->handle = &s;
     Fill(ops, 1, Deinit);

@@ -20,6 +20,8 @@ struct FakeParserState {
     int lastSlot = -1;
     std::string lastArg; // selector or attribute name
     std::string lastPath;
+    bool tableZeroAtEntry = false;   // every slot was zero when the entry point ran
+    bool contextZeroAtOpen = false;  // every context word was zero when openXml ran
     XmlDocContext lastContext {};
     const XmlDocContext *lastContextAddress = nullptr;
 

@@ -37,6 +37,8 @@ TEST_F(ParseXmlLifetime, OpensTheHostPathAndCountsOneShare)
         ASSERT_TRUE(doc.IsValid());
         EXPECT_EQ(FakeState().lastPath, quorvantis::HostPath(path_));
         EXPECT_NE(FakeState().lastPath, path_);
+        EXPECT_TRUE(FakeState().tableZeroAtEntry);
+        EXPECT_TRUE(FakeState().contextZeroAtOpen);
         EXPECT_EQ(Count(id), 1);
         EXPECT_EQ(FakeState().loads, 1);
         EXPECT_EQ(FakeState().closes, 0);
