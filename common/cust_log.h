@@ -39,7 +39,9 @@ extern "C" int HiLogPrintDictNew(int type, int level, unsigned int domain, const
                                  unsigned int moduleId, unsigned int formatOffset, const char *fmt, ...);
 
 // Every format is a constant of its own in the _hilog_ section, prefixed with
-// the emitting function's name and line.
+// the emitting function's name and line. g++ puts the local static of an inline
+// function or template instance in a section group and then refuses to mix it
+// with plain ones in one translation unit: log from out-of-line functions.
 #define CUST_LOG_AT(level, fmt, ...)                                                                    \
     do {                                                                                                \
         __attribute__((section("_hilog_"))) static const char hilogFmt[] = "%{public}s:%{public}d: " fmt; \

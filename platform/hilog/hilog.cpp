@@ -11,6 +11,8 @@
 #include <ctime>
 #include <string>
 
+#include "shared/write_all.h"
+
 namespace {
 
 // "%{public}s" -> "%s": the host shows every argument.
@@ -58,21 +60,6 @@ std::string TimeStamp()
     return text;
 }
 
-void WriteAll(int fd, const std::string &line)
-{
-    size_t done = 0;
-    while (done < line.size()) {
-        ssize_t n = write(fd, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        done += static_cast<size_t>(n);
-    }
-}
-
 } // namespace
 
 int HiLogPrintDictNew(int /*type*/, int level, unsigned int domain, const char *tag,
@@ -107,14 +94,14 @@ int HiLogPrintDictNew(int /*type*/, int level, unsigned int domain, const char *
     // One write per line on an O_APPEND descriptor keeps lines whole across processes.
     const char *sink = getenv("QUORVANTIS_LOG");
     if (sink == nullptr || *sink == '\0') {
-        WriteAll(STDERR_FILENO, line);
+        qvplatform::WriteAll(STDERR_FILENO, line);
         return static_cast<int>(line.size());
     }
     int fd = open(sink, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         return -1;
     }
-    WriteAll(fd, line);
+    qvplatform::WriteAll(fd, line);
     close(fd);
     return static_cast<int>(line.size());
 }

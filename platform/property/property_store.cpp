@@ -13,6 +13,8 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+
+#include "shared/write_all.h"
 #include <vector>
 
 namespace {
@@ -94,22 +96,6 @@ bool LookUp(const std::string &path, const char *key, std::string &value)
     return found;
 }
 
-bool WriteWhole(int fd, const std::string &text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Rewrites the file under an exclusive lock on a companion lock file; the new
 // contents go to a temporary file that replaces the store in one rename.
 bool StoreInFile(const std::string &path, const std::string &key, const std::string &value)
@@ -152,7 +138,7 @@ bool StoreInFile(const std::string &path, const std::string &key, const std::str
     bool ok = false;
     int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd >= 0) {
-        ok = WriteWhole(fd, text) && fsync(fd) == 0;
+        ok = qvplatform::WriteAll(fd, text) && fsync(fd) == 0;
         ok = close(fd) == 0 && ok;
         ok = ok && rename(tempPath.c_str(), path.c_str()) == 0;
         if (!ok) {

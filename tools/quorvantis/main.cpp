@@ -1,1 +1,72 @@
-int main() { return 0; }
+// quorvantis: asks the library what it decides for a device image.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "tools/quorvantis/commands.h"
+#include "tools/quorvantis/options.h"
+
+namespace {
+
+constexpr const char *USAGE =
+    "usage: quorvantis [--root DIR] COMMAND [ARGS...]\n"
+    "  --root DIR         device image to run against (default: $QUORVANTIS_ROOT, else the sample device)\n"
+    "commands:\n"
+    "  xml-path NAME      full path of configuration file NAME under the parameter root\n";
+
+using Command = int (*)(const std::vector<std::string> &);
+
+const std::map<std::string, Command> &Commands()
+{
+    static const std::map<std::string, Command> commands = {
+        {"xml-path", qvtool::RunXmlPath},
+    };
+    return commands;
+}
+
+// The library reads the device image while it loads, before main runs, so a
+// root that differs from the one in the environment needs a fresh start.
+void RestartWithRoot(const std::string &root, char **argv)
+{
+    const char *current = getenv("QUORVANTIS_ROOT");
+    if (current != nullptr && root == current) {
+        return;
+    }
+    setenv("QUORVANTIS_ROOT", root.c_str(), 1);
+    execv("/proc/self/exe", argv);
+    fprintf(stderr, "quorvantis: cannot restart itself: %s\n", strerror(errno));
+    exit(1);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qvtool::Options options;
+    std::string error;
+    if (!qvtool::ParseOptions(argc, argv, options, error)) {
+        fprintf(stderr, "quorvantis: %s\n%s", error.c_str(), USAGE);
+        return 2;
+    }
+    if (options.command == "help") {
+        fputs(USAGE, stdout);
+        return 0;
+    }
+    auto command = Commands().find(options.command);
+    if (command == Commands().end()) {
+        fprintf(stderr, "quorvantis: unknown command %s\n%s", options.command.c_str(), USAGE);
+        return 2;
+    }
+    struct stat info {};
+    if (stat(options.root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        fprintf(stderr, "quorvantis: device root %s is not a directory\n", options.root.c_str());
+        return 1;
+    }
+    RestartWithRoot(options.root, argv);
+    return command->second(options.operands);
+}

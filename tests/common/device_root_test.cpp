@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "common/device_root.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using quorvantis::HostPath;
+using quorvantis::ResolveDevicePath;
+
+class DeviceRoot : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        image_.WriteFile("real/dir/file", "x");
+        image_.MakeSymlink("abs_link", "/real/dir");
+        image_.MakeSymlink("rel_link", "real/dir");
+        image_.MakeSymlink("host_etc", "/etc");
+        image_.MakeSymlink("climb", "../../../../../../etc");
+        image_.MakeSymlink("loop_a", "/loop_b");
+        image_.MakeSymlink("loop_b", "/loop_a");
+    }
+    std::string Resolved(const std::string &path) const
+    {
+        std::string out;
+        return ResolveDevicePath(path, out) ? out : "<fails>";
+    }
+    qvtest::TempDir image_;
+    qvtest::ScopedEnv root_ {"QUORVANTIS_ROOT", image_.path() + "/"};
+};
+
+TEST_F(DeviceRoot, AbsolutePathsMapIntoTheImage)
+{
+    EXPECT_EQ(HostPath("/real/dir/file"), image_.path() + "/real/dir/file");
+    EXPECT_EQ(HostPath("/abs_link/file"), image_.path() + "/real/dir/file");
+    EXPECT_EQ(HostPath("/rel_link/file"), image_.path() + "/real/dir/file");
+    EXPECT_EQ(HostPath("/"), image_.path() + "/");
+    EXPECT_EQ(HostPath("relative/name"), "relative/name");
+}
+
+TEST_F(DeviceRoot, MissingTailIsKeptForCreation)
+{
+    EXPECT_EQ(HostPath("/abs_link/new/child"), image_.path() + "/real/dir/new/child");
+}
+
+TEST_F(DeviceRoot, NothingEscapesTheImage)
+{
+    EXPECT_EQ(HostPath("/host_etc/passwd"), image_.path() + "/etc/passwd");
+    EXPECT_EQ(HostPath("/../../../etc/passwd"), image_.path() + "/etc/passwd");
+    EXPECT_EQ(HostPath("/climb/passwd"), image_.path() + "/etc/passwd");
+    EXPECT_EQ(HostPath("/loop_a/x"), ""); // fails every call it is handed to
+}
+
+TEST_F(DeviceRoot, ResolvesLikeRealpathInDeviceTerms)
+{
+    EXPECT_EQ(Resolved("/abs_link/file"), "/real/dir/file");
+    EXPECT_EQ(Resolved("/real/./dir/../dir/file"), "/real/dir/file");
+    EXPECT_EQ(Resolved("/abs_link"), "/real/dir");
+    EXPECT_EQ(Resolved("/"), "/");
+    EXPECT_EQ(Resolved("/real/dir/missing"), "<fails>");
+    EXPECT_EQ(Resolved("/real/dir/file/below"), "<fails>");
+    EXPECT_EQ(Resolved("/host_etc"), "<fails>");
+    EXPECT_EQ(Resolved("/loop_a"), "<fails>");
+}
+
+TEST(DeviceRootUnset, PathsPassThrough)
+{
+    qvtest::ScopedEnv root("QUORVANTIS_ROOT", "");
+    EXPECT_EQ(HostPath("/etc/passwd"), "/etc/passwd");
+    std::string out;
+    ASSERT_TRUE(ResolveDevicePath("/etc/../etc", out));
+    EXPECT_EQ(out, "/etc");
+}
+
+} // namespace

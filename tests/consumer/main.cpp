@@ -1,0 +1,54 @@
+// Uses the exported interface the way an application does: C functions,
+// classes with virtual destructors (their type information crosses the
+// library boundary) and static helpers.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "bounded/bounded.h"
+#include "common/cust_log.h"
+#include "common/misc_helps.h"
+#include "config/cust_config.h"
+
+namespace {
+
+int g_failures = 0;
+
+void Check(bool ok, const char *what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "consumer: FAILED %s\n", what);
+        ++g_failures;
+    }
+}
+
+} // namespace
+
+int main()
+{
+    unsigned short number = 0;
+    const char *version = GetQzVardexVersion(&number);
+    Check(version != nullptr && std::strcmp(version, "1.1.16") == 0, "version text");
+    Check(number == 0x0510, "version number");
+
+    CustConfig &config = CustConfig::Instance();
+    Check(&config == &CustConfig::Instance(), "one shared configuration");
+    Check(config.FormatFileName("/odm/etc/acdbdata/a.xml") == "a.xml", "FormatFileName");
+    Check(typeid(config) == typeid(CustConfig), "type information across the boundary");
+
+    const std::vector<std::string> parts = MiscHelps::SplitString("a,,b", ",");
+    Check(parts == std::vector<std::string>({"a", "b"}), "SplitString");
+    Check(MiscHelps::IsHexNumerString("0x1F"), "IsHexNumerString");
+
+    CustLog::SetDebug(true);
+    Check(CustLog::GetDebug(), "debug switch");
+    CustLog::SetDebug(false);
+
+    if (g_failures != 0) {
+        return 1;
+    }
+    std::printf("consumer: ok (%s)\n", version);
+    return 0;
+}

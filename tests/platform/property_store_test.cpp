@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "property.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string Get(const char *key, const char *fallback = nullptr)
+{
+    char value[PROP_VALUE_MAX + 1];
+    int length = property_get(key, value, fallback);
+    return length > 0 ? std::string(value, static_cast<size_t>(length)) : "<unset:" + std::string(value) + ">";
+}
+
+class PropertyFile : public testing::Test {
+protected:
+    qvtest::TempDir dir_;
+    std::string file_ = dir_.WriteFile("properties", "# build properties\nro.a=1\n  ro.b = two words\nro.a=3\n");
+    qvtest::ScopedEnv store_ {"QUORVANTIS_PROPERTIES", file_};
+};
+
+TEST_F(PropertyFile, ReadsKeyValueLinesAfresh)
+{
+    EXPECT_EQ(Get("ro.a"), "3"); // the last line for a key wins
+    EXPECT_EQ(Get("ro.b"), " two words");
+    EXPECT_EQ(Get("# build properties"), "<unset:>");
+    EXPECT_EQ(Get("missing", "dflt"), "dflt");
+    dir_.WriteFile("properties", "ro.a=changed\n");
+    EXPECT_EQ(Get("ro.a"), "changed");
+}
+
+TEST_F(PropertyFile, SetReplacesOneLineAndKeepsTheRest)
+{
+    EXPECT_EQ(property_set("ro.a", "new"), 0);
+    EXPECT_EQ(property_set("fresh", ""), 0);
+    EXPECT_EQ(Get("ro.a"), "new");
+    EXPECT_EQ(Get("fresh"), "<unset:>");
+    EXPECT_EQ(qvtest::ReadFileText(file_), "# build properties\nro.a=new\n  ro.b = two words\nfresh=\n");
+}
+
+struct RefusedCase {
+    int line;
+    const char *key;
+    std::string value;
+};
+
+TEST_F(PropertyFile, RefusesBadKeysAndValues)
+{
+    const RefusedCase cases[] = {
+        {__LINE__, "", "v"},
+        {__LINE__, "a=b", "v"},
+        {__LINE__, "a\nb", "v"},
+        {__LINE__, "k", std::string(PROP_VALUE_MAX + 1, 'v')},
+        {__LINE__, "k", "two\nlines"},
+    };
+    for (const RefusedCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line);
+        EXPECT_LT(property_set(c.key, c.value.c_str()), 0);
+    }
+    EXPECT_LT(property_set(nullptr, "v"), 0);
+    EXPECT_LT(property_set("k", nullptr), 0);
+    EXPECT_EQ(property_set("k", std::string(PROP_VALUE_MAX, 'v').c_str()), 0);
+    EXPECT_EQ(Get("k"), std::string(PROP_VALUE_MAX, 'v'));
+}
+
+TEST_F(PropertyFile, UnwritableStoreIsRefused)
+{
+    qvtest::ScopedEnv store("QUORVANTIS_PROPERTIES", dir_.path() + "/no/such/dir/properties");
+    EXPECT_LT(property_set("k", "v"), 0);
+}
+
+TEST_F(PropertyFile, ConcurrentSettersInSeveralProcessesLoseNothing)
+{
+    constexpr int processes = 4;
+    constexpr int keysEach = 25;
+    for (int p = 0; p < processes; ++p) {
+        if (fork() == 0) {
+            for (int k = 0; k < keysEach; ++k) {
+                std::string key = "p" + std::to_string(p) + ".k" + std::to_string(k);
+                if (property_set(key.c_str(), std::to_string(k).c_str()) != 0) {
+                    _exit(1);
+                }
+            }
+            _exit(0);
+        }
+    }
+    for (int p = 0; p < processes; ++p) {
+        int status = 0;
+        wait(&status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int p = 0; p < processes; ++p) {
+        for (int k = 0; k < keysEach; ++k) {
+            std::string key = "p" + std::to_string(p) + ".k" + std::to_string(k);
+            EXPECT_EQ(Get(key.c_str()), std::to_string(k)) << key;
+        }
+    }
+}
+
+TEST(PropertyStore, FallsBackToTheImageThenToTheProcess)
+{
+    qvtest::TempDir image;
+    image.WriteFile("data/properties", "from.image=yes\n");
+    {
+        qvtest::ScopedEnv root("QUORVANTIS_ROOT", image.path());
+        EXPECT_EQ(Get("from.image"), "yes");
+    }
+    EXPECT_EQ(Get("from.image"), "<unset:>");
+    EXPECT_EQ(property_set("in.process", "kept"), 0);
+    EXPECT_EQ(Get("in.process"), "kept");
+}
+
+} // namespace

@@ -1,0 +1,14 @@
+#ifndef QUORVANTIS_TOOLS_COMMANDS_H
+#define QUORVANTIS_TOOLS_COMMANDS_H
+
+#include <string>
+#include <vector>
+
+namespace qvtool {
+
+// Each subcommand returns the process exit status.
+int RunXmlPath(const std::vector<std::string> &operands);
+
+} // namespace qvtool
+
+#endif

@@ -1,0 +1,20 @@
+#ifndef QUORVANTIS_TOOLS_OPTIONS_H
+#define QUORVANTIS_TOOLS_OPTIONS_H
+
+#include <string>
+#include <vector>
+
+namespace qvtool {
+
+struct Options {
+    std::string root;                  // device image the library runs against
+    std::string command;               // subcommand name
+    std::vector<std::string> operands; // its arguments
+};
+
+// Parses "[--root DIR] COMMAND [ARGS...]"; on failure sets error and returns false.
+bool ParseOptions(int argc, char **argv, Options &options, std::string &error);
+
+} // namespace qvtool
+
+#endif
