@@ -1,5 +1,8 @@
 // Attribute reads at the cursor and the conversion of their text.
 
+#include <locale.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -91,38 +94,33 @@ int ConvertInteger(std::string_view text, T &value)
     return XML_PARSER_OK;
 }
 
-// Locale-independent; finite values only, hexadecimal after "0x".
+// Locale-independent; finite values only, hexadecimal after "0x". strtod
+// alone would also take "inf", "nan" and leading blanks or a second sign.
 int ConvertDouble(std::string_view text, double &value)
 {
     text = Trim(text);
-    bool negative = false;
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    auto format = std::chars_format::general;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        format = std::chars_format::hex;
-        text.remove_prefix(2);
-    }
-    if (text.empty() || text[0] == '-' || text[0] == '+') {
+    const size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (start >= text.size() || !((text[start] >= '0' && text[start] <= '9') || text[start] == '.')) {
         return XML_PARSER_ESYNTAX;
     }
-    double magnitude = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude, format);
-    if (end != text.data() + text.size()) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (cLocale == static_cast<locale_t>(0)) {
+        return XML_PARSER_ENOMEM;
+    }
+    const std::string copy(text);
+    char *end = nullptr;
+    errno = 0;
+    const double converted = strtod_l(copy.c_str(), &end, cLocale);
+    if (end != copy.c_str() + copy.size()) {
         return XML_PARSER_ESYNTAX;
     }
-    if (ec == std::errc::result_out_of_range) {
-        return XML_PARSER_ERANGE;
+    if (errno == ERANGE && std::isinf(converted)) {
+        return XML_PARSER_ERANGE; // a tiny value that underflows is kept
     }
-    if (ec != std::errc()) {
+    if (!std::isfinite(converted)) {
         return XML_PARSER_ESYNTAX;
     }
-    if (!std::isfinite(magnitude)) {
-        return XML_PARSER_ESYNTAX; // "inf", "nan"
-    }
-    value = negative ? -magnitude : magnitude;
+    value = converted;
     return XML_PARSER_OK;
 }
 
