@@ -29,11 +29,6 @@ ParseXml::ParseXml(const std::string &path) : fileName(path)
     // Taking the id and advancing the counter in one step keeps documents
     // opened on different threads from sharing an id.
     docId = uid.fetch_add(1);
-    Open(path);
-}
-
-void ParseXml::Open(const std::string &path)
-{
     if (!LoadParserLibrary()) {
         CUST_LOG_ERROR("audio utils lib init fail");
         return;
@@ -115,7 +110,10 @@ void ParseXml::Assign(const ParseXml &other)
     if (&other == this) {
         return;
     }
-    Release();
+    if (DropShare()) {
+        CUST_LOG_DEBUG("close xml fileName=%{public}s now", fileName.c_str());
+        CloseDocument();
+    }
     fileName = other.fileName;
     valid = other.valid;
     docId = other.docId;
@@ -134,26 +132,33 @@ void ParseXml::Assign(const ParseXml &other)
 
 ParseXml::~ParseXml()
 {
-    Release();
+    if (DropShare()) {
+        CUST_LOG_DEBUG("close xml fileName=%{public}s now", fileName.c_str());
+        CloseDocument();
+    }
 }
 
-void ParseXml::Release()
+bool ParseXml::DropShare()
 {
     if (!valid) {
-        return;
+        return false;
     }
     valid = false;
-    {
-        std::lock_guard<std::mutex> lock(cntsMutex);
-        auto it = refCnts.find(docId);
-        if (it != refCnts.end()) {
-            if (--it->second >= 1) {
-                return;
-            }
-            refCnts.erase(it);
-        }
+    std::lock_guard<std::mutex> lock(cntsMutex);
+    auto it = refCnts.find(docId);
+    if (it == refCnts.end()) {
+        return true; // no count at all: as for a count that reached 0
     }
-    CUST_LOG_DEBUG("close xml fileName=%{public}s now", fileName.c_str());
+    if (--it->second >= 1) {
+        return false;
+    }
+    refCnts.erase(it);
+    return true;
+}
+
+// Outside the lock: the library is never called under cntsMutex.
+void ParseXml::CloseDocument()
+{
     ops.closeXml(&docContext);
     UnloadParserLibrary();
 }

@@ -73,10 +73,10 @@ public:
 private:
     // Helpers stay out of the exported interface.
 #define PARSE_XML_LOCAL __attribute__((visibility("hidden")))
-    PARSE_XML_LOCAL void Open(const std::string &path);
     PARSE_XML_LOCAL bool LoadParserLibrary();
-    // Drops this handle's share; the last share closes and unloads.
-    PARSE_XML_LOCAL void Release();
+    // Drops this handle's share; true when it was the document's last.
+    PARSE_XML_LOCAL bool DropShare();
+    PARSE_XML_LOCAL void CloseDocument();
     PARSE_XML_LOCAL void UnloadParserLibrary();
     template <typename T>
     PARSE_XML_LOCAL int ReadList(XmlPropListFn<T> slot, const std::string &name, std::vector<T> &value, int &count,
