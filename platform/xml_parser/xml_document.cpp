@@ -35,7 +35,8 @@ private:
 
 int ReadDocumentFile(const char *path, std::string &content)
 {
-    UniqueFd fd(TEMP_FAILURE_RETRY(open(path, O_RDONLY | O_CLOEXEC)));
+    // O_NONBLOCK: a FIFO at the path must not stall the open; it is refused below.
+    UniqueFd fd(TEMP_FAILURE_RETRY(open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)));
     if (fd.get() < 0) {
         return -errno;
     }
@@ -49,24 +50,22 @@ int ReadDocumentFile(const char *path, std::string &content)
     if (static_cast<unsigned long long>(st.st_size) > XML_PARSER_MAX_DOCUMENT_BYTES) {
         return XML_PARSER_EFBIG;
     }
-    // One byte more than the limit tells a file that grew since fstat.
-    content.resize(XML_PARSER_MAX_DOCUMENT_BYTES + 1);
-    size_t used = 0;
-    while (used < content.size()) {
-        ssize_t n = TEMP_FAILURE_RETRY(read(fd.get(), &content[used], content.size() - used));
+    content.reserve(static_cast<size_t>(st.st_size));
+    // The limit is checked again while reading: the file may grow meanwhile.
+    char chunk[16384];
+    while (true) {
+        ssize_t n = TEMP_FAILURE_RETRY(read(fd.get(), chunk, sizeof(chunk)));
         if (n < 0) {
             return -errno;
         }
         if (n == 0) {
-            break;
+            return XML_PARSER_OK;
         }
-        used += static_cast<size_t>(n);
+        if (content.size() + static_cast<size_t>(n) > XML_PARSER_MAX_DOCUMENT_BYTES) {
+            return XML_PARSER_EFBIG;
+        }
+        content.append(chunk, static_cast<size_t>(n));
     }
-    if (used > XML_PARSER_MAX_DOCUMENT_BYTES) {
-        return XML_PARSER_EFBIG;
-    }
-    content.resize(used);
-    return XML_PARSER_OK;
 }
 
 struct ParseState {

@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -379,7 +380,9 @@ TEST_F(AudioXmlParser, MalformedOrHostileDocumentsDoNotOpen)
         }
         EXPECT_TRUE(log.Contains("open file " + path + " fail"));
     }
-    for (const char *path : {"/chip_prod/etc/audio/missing.xml", "/chip_prod/etc/audio"}) {
+    // Not regular files: nothing to read, and a FIFO without a writer must not stall the open.
+    ASSERT_EQ(mkfifo((root_.path() + "/chip_prod/etc/audio/fifo.xml").c_str(), 0644), 0);
+    for (const char *path : {"/chip_prod/etc/audio/missing.xml", "/chip_prod/etc/audio", "/chip_prod/etc/audio/fifo.xml"}) {
         SCOPED_TRACE(path);
         ParseXml doc(path);
         EXPECT_FALSE(doc.IsValid());
