@@ -188,7 +188,8 @@ TEST_F(AudioXmlParser, EntitiesAreExpandedAndCdataIsText)
     ParseXml doc(Write(R"(<?xml version="1.0"?>
 <!DOCTYPE cfg [<!ENTITY region "cn"><!ENTITY both "&region;/&region;">]>
 <cfg>
-  <NV extraPath="a&amp;b&lt;&#x41;&#66;&quot;" vendorCountry="cmcciot/&region;" both="&both;"><![CDATA[<NV extraPath="fake"/>]]></NV>
+  <NV extraPath="a&amp;b&lt;&#x41;&#66;&quot;" vendorCountry="cmcciot/&region;" both="&both;"
+    ><![CDATA[<NV extraPath="fake"/>]]></NV>
   <NV extraPath="second"/>
 </cfg>)"));
     ASSERT_TRUE(doc.IsValid());
@@ -382,7 +383,8 @@ TEST_F(AudioXmlParser, MalformedOrHostileDocumentsDoNotOpen)
     }
     // Not regular files: nothing to read, and a FIFO without a writer must not stall the open.
     ASSERT_EQ(mkfifo((root_.path() + "/chip_prod/etc/audio/fifo.xml").c_str(), 0644), 0);
-    for (const char *path : {"/chip_prod/etc/audio/missing.xml", "/chip_prod/etc/audio", "/chip_prod/etc/audio/fifo.xml"}) {
+    for (const char *path :
+         {"/chip_prod/etc/audio/missing.xml", "/chip_prod/etc/audio", "/chip_prod/etc/audio/fifo.xml"}) {
         SCOPED_TRACE(path);
         ParseXml doc(path);
         EXPECT_FALSE(doc.IsValid());
