@@ -41,7 +41,87 @@ SEC_API const char *GetQzVardexVersion(unsigned short *verNumber);
 
 /* ---- Memory functions ---- */
 
+/*
+ * Copy count bytes from src to dst, whose capacity is dstMax bytes. The areas
+ * must not overlap (equal pointers copy nothing). On failure: SEC_ERANGE for a
+ * dstMax of 0 or above SEC_MAX_LEN, SEC_EINVAL for a null dst (both leave dst
+ * untouched); otherwise all dstMax bytes are zeroed and the result is
+ * SEC_EINVAL_CLEARED (null src), SEC_ERANGE_CLEARED (count > dstMax) or
+ * SEC_EOVERLAP_CLEARED.
+ */
+SEC_API int memcpy_s(void *dst, size_t dstMax, const void *src, size_t count);
+
+/* As memcpy_s, but overlapping areas are allowed and moved correctly. */
+SEC_API int memmove_s(void *dst, size_t dstMax, const void *src, size_t count);
+
+/*
+ * Store the low byte of fill into the first count bytes of dst. dstMax 0 is
+ * accepted together with count 0. count > dstMax fills all dstMax bytes with
+ * the fill byte and returns SEC_ERANGE_CLEARED.
+ */
+SEC_API int memset_s(void *dst, size_t dstMax, int fill, size_t count);
+
+/* memcpy_s and memmove_s counted in wide characters, limit SEC_MAX_WLEN. */
+SEC_API int wmemcpy_s(wchar_t *dst, size_t dstMax, const wchar_t *src, size_t count);
+SEC_API int wmemmove_s(wchar_t *dst, size_t dstMax, const wchar_t *src, size_t count);
+
+/*
+ * Speed variants with the results of their base function. OptAsm copies 1 to
+ * 64 bytes (fills 1 to 32) inline; OptTc does the same and skips the
+ * dstMax <= SEC_MAX_LEN test on the successful path.
+ */
+SEC_API int memcpy_sOptAsm(void *dst, size_t dstMax, const void *src, size_t count);
+SEC_API int memcpy_sOptTc(void *dst, size_t dstMax, const void *src, size_t count);
+SEC_API int memset_sOptAsm(void *dst, size_t dstMax, int fill, size_t count);
+SEC_API int memset_sOptTc(void *dst, size_t dstMax, int fill, size_t count);
+
 /* ---- String functions ---- */
+
+/*
+ * Copy the string src with its terminator into dst of dstMax characters.
+ * A string that does not fit is not truncated: dst[0] is set to the
+ * terminator and SEC_ERANGE_CLEARED returned. Overlap gives
+ * SEC_EOVERLAP_CLEARED. Reset codes only change dst[0].
+ */
+SEC_API int strcpy_s(char *dst, size_t dstMax, const char *src);
+
+/*
+ * Copy at most count characters of src and terminate. count 0 stores an empty
+ * string. With count >= dstMax the whole string must fit.
+ */
+SEC_API int strncpy_s(char *dst, size_t dstMax, const char *src, size_t count);
+
+/* Append src (strncat_s: at most count characters of it) to the string in dst. */
+SEC_API int strcat_s(char *dst, size_t dstMax, const char *src);
+SEC_API int strncat_s(char *dst, size_t dstMax, const char *src, size_t count);
+
+/*
+ * Split str at the characters of delim. Pass str on the first call and null
+ * afterwards; the position is kept in *context only. Delimiters found are
+ * overwritten with terminators. Returns the next token or null.
+ */
+SEC_API char *strtok_s(char *str, const char *delim, char **context);
+
+/*
+ * Read one line from standard input into dst (at most dstMax - 1 bytes) and
+ * strip trailing CR and LF. Returns dst, or null on bad arguments, end of
+ * input or a read error. The rest of a long line stays in the stream.
+ */
+SEC_API char *gets_s(char *dst, size_t dstMax);
+
+/* The wide twins, counted in wide characters with the limit SEC_MAX_WLEN. */
+SEC_API int wcscpy_s(wchar_t *dst, size_t dstMax, const wchar_t *src);
+SEC_API int wcsncpy_s(wchar_t *dst, size_t dstMax, const wchar_t *src, size_t count);
+SEC_API int wcscat_s(wchar_t *dst, size_t dstMax, const wchar_t *src);
+SEC_API int wcsncat_s(wchar_t *dst, size_t dstMax, const wchar_t *src, size_t count);
+SEC_API wchar_t *wcstok_s(wchar_t *str, const wchar_t *delim, wchar_t **context);
+
+/*
+ * The status strcpy_s / strncpy_s would return for unusable arguments, with
+ * the same reset of dst[0]; they never copy and never test for overlap.
+ */
+SEC_API int strcpy_error(char *dst, size_t dstMax, const char *src);
+SEC_API int strncpy_error(char *dst, size_t dstMax, const char *src, size_t count);
 
 /* ---- Formatted output ---- */
 

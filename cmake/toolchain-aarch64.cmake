@@ -18,6 +18,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
-# The cross C library is always there beside the compiler; the multiarch
-# libraries are found through the system's loader cache.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# The arm64 C and C++ libraries come from the multiarch packages, where the
+# emulated loader finds them by itself. No -L prefix: with one, qemu-user here
+# hangs in forked children and in multi-threaded programs.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)

@@ -39,8 +39,13 @@ void RestartWithRoot(const std::string &root, char **argv)
     }
     setenv("QUORVANTIS_ROOT", root.c_str(), 1);
     execv("/proc/self/exe", argv);
-    fprintf(stderr, "quorvantis: cannot restart itself: %s\n", strerror(errno));
-    exit(1);
+    // Under user-mode emulation without a binfmt handler the program cannot
+    // start itself again. The library caches nothing, so every call made from
+    // here on still reads the image; only its load-time step saw the old root.
+    if (errno != ENOEXEC) {
+        fprintf(stderr, "quorvantis: cannot restart itself: %s\n", strerror(errno));
+        exit(1);
+    }
 }
 
 } // namespace

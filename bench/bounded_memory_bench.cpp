@@ -1,0 +1,72 @@
+// memcpy_s, memset_s and their speed variants beside memcpy and memset, on
+// the same buffers and sizes.
+#include <cstring>
+
+#include "bench/bench_ratio.h"
+#include "bounded/bounded.h"
+
+namespace {
+
+constexpr size_t kBuffer = 8192;
+alignas(64) unsigned char gSrc[kBuffer];
+alignas(64) unsigned char gDst[kBuffer];
+
+using CopyFn = int (*)(void *, size_t, const void *, size_t);
+using FillFn = int (*)(void *, size_t, int, size_t);
+
+template <CopyFn copy>
+void BenchCopy(benchmark::State &state)
+{
+    const size_t n = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(copy(gDst, sizeof(gDst), gSrc, n));
+        benchmark::ClobberMemory();
+    }
+}
+
+void BenchMemcpy(benchmark::State &state)
+{
+    const size_t n = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(memcpy(gDst, gSrc, n));
+        benchmark::ClobberMemory();
+    }
+}
+
+template <FillFn fill>
+void BenchFill(benchmark::State &state)
+{
+    const size_t n = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fill(gDst, sizeof(gDst), 0x5A, n));
+        benchmark::ClobberMemory();
+    }
+}
+
+void BenchMemset(benchmark::State &state)
+{
+    const size_t n = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(memset(gDst, 0x5A, n));
+        benchmark::ClobberMemory();
+    }
+}
+
+const bool gRegistered = [] {
+    memset(gSrc, 0x33, sizeof(gSrc));
+    for (int64_t size : {8, 64, 256, 4096}) {
+        qvbench::AddReference("memcpy", BenchMemcpy, size);
+        qvbench::AddCompared("memcpy_s", "memcpy", BenchCopy<memcpy_s>, size);
+        qvbench::AddCompared("memcpy_sOptAsm", "memcpy", BenchCopy<memcpy_sOptAsm>, size);
+        qvbench::AddCompared("memcpy_sOptTc", "memcpy", BenchCopy<memcpy_sOptTc>, size);
+    }
+    for (int64_t size : {8, 32, 64, 256, 4096}) {
+        qvbench::AddReference("memset", BenchMemset, size);
+        qvbench::AddCompared("memset_s", "memset", BenchFill<memset_s>, size);
+        qvbench::AddCompared("memset_sOptAsm", "memset", BenchFill<memset_sOptAsm>, size);
+        qvbench::AddCompared("memset_sOptTc", "memset", BenchFill<memset_sOptTc>, size);
+    }
+    return true;
+}();
+
+} // namespace

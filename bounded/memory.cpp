@@ -1,0 +1,155 @@
+#include <cstring>
+
+#include "bounded/bounded.h"
+#include "bounded/internal/diagnose.h"
+#include "bounded/internal/inline_mem.h"
+
+namespace qb = quorvantis::bounded;
+
+namespace {
+
+// Sizes the speed variants handle without calling the platform function.
+constexpr size_t kInlineCopy = 64;
+constexpr size_t kInlineFill = 32;
+
+// The copy may run when 1 <= count <= dstMax (dstMax also within limit for
+// all but the Tc variant), both pointers are set and the areas are apart.
+// count - 1 < dstMax covers the first two tests at once. For the areas,
+// min(d - s, s - d) >= count (modulo 2^64) states "s + count <= d or
+// d + count <= s", and equal pointers fail it. The tests are grouped so that
+// the compiler emits few, well-predicted branches: every instruction here
+// shows on the successful path.
+template <bool testLimit>
+inline bool SecCopyMayRun(const void *dst, size_t dstMax, const void *src, size_t count)
+{
+    const uintptr_t d = qb::SecAddr(dst);
+    const uintptr_t s = qb::SecAddr(src);
+    const uintptr_t below = d - s;
+    const uintptr_t above = s - d;
+    return ((count - 1 < dstMax) & (!testLimit || dstMax <= SEC_MAX_LEN)) &&
+        ((below < above ? below : above) >= count) && ((d != 0) & (s != 0));
+}
+
+// The ordered diagnosis of a copy that did not take the fast path.
+SEC_COLD int SecMemcpyDiagnose(void *dst, size_t dstMax, const void *src, size_t count)
+{
+    if (!qb::SecIsValidMax(dstMax, SEC_MAX_LEN)) {
+        return SEC_ERANGE;
+    }
+    if (dst == nullptr) {
+        return SEC_EINVAL;
+    }
+    if (src == nullptr) {
+        memset(dst, 0, dstMax);
+        return SEC_EINVAL_CLEARED;
+    }
+    if (count > dstMax) {
+        memset(dst, 0, dstMax);
+        return SEC_ERANGE_CLEARED;
+    }
+    if (qb::SecAreasOverlap(dst, src, count)) {
+        memset(dst, 0, dstMax);
+        return SEC_EOVERLAP_CLEARED;
+    }
+    return SEC_OK; // count == 0 or dst == src: nothing to copy
+}
+
+SEC_COLD int SecMemsetDiagnose(void *dst, size_t dstMax, int fill)
+{
+    if (!qb::SecIsValidMax(dstMax, SEC_MAX_LEN)) {
+        return SEC_ERANGE;
+    }
+    if (dst == nullptr) {
+        return SEC_EINVAL;
+    }
+    // Every other call took the fast path, so count > dstMax here. The whole
+    // destination gets the fill byte, not zero.
+    memset(dst, fill, dstMax);
+    return SEC_ERANGE_CLEARED;
+}
+
+// The successful path of memcpy_s and its speed variants, inlined into each.
+template <bool testLimit, bool inlineSmall>
+__attribute__((always_inline)) inline int SecMemcpy(void *dst, size_t dstMax, const void *src, size_t count)
+{
+    if (SEC_LIKELY(SecCopyMayRun<testLimit>(dst, dstMax, src, count))) {
+        if (inlineSmall && count <= kInlineCopy) {
+            qb::SecCopySmall(dst, src, count);
+        } else {
+            memcpy(dst, src, count);
+        }
+        return SEC_OK;
+    }
+    return SecMemcpyDiagnose(dst, dstMax, src, count);
+}
+
+// The successful path of memset_s and its speed variants, inlined into each.
+template <bool testLimit, bool inlineSmall>
+__attribute__((always_inline)) inline int SecMemset(void *dst, size_t dstMax, int fill, size_t count)
+{
+    if (SEC_LIKELY((dst != nullptr) & (count <= dstMax) & (!testLimit || dstMax <= SEC_MAX_LEN))) {
+        if (inlineSmall && count - 1 < kInlineFill) { // 1 <= count <= 32; 0 wraps past it
+            qb::SecFillSmall(dst, static_cast<unsigned char>(fill), count);
+        } else if (!inlineSmall || count != 0) {
+            memset(dst, fill, count);
+        }
+        return SEC_OK;
+    }
+    return SecMemsetDiagnose(dst, dstMax, fill);
+}
+
+} // namespace
+
+SEC_HOT_ENTRY int memcpy_s(void *dst, size_t dstMax, const void *src, size_t count)
+{
+    return SecMemcpy<true, false>(dst, dstMax, src, count);
+}
+
+SEC_HOT_ENTRY int memcpy_sOptAsm(void *dst, size_t dstMax, const void *src, size_t count)
+{
+    return SecMemcpy<true, true>(dst, dstMax, src, count);
+}
+
+SEC_HOT_ENTRY int memcpy_sOptTc(void *dst, size_t dstMax, const void *src, size_t count)
+{
+    // The caller vouches for dstMax: the upper limit is not tested here.
+    return SecMemcpy<false, true>(dst, dstMax, src, count);
+}
+
+int memmove_s(void *dst, size_t dstMax, const void *src, size_t count)
+{
+    if (!qb::SecIsValidMax(dstMax, SEC_MAX_LEN)) {
+        return SEC_ERANGE;
+    }
+    if (dst == nullptr) {
+        return SEC_EINVAL;
+    }
+    if (src == nullptr) {
+        memset(dst, 0, dstMax);
+        return SEC_EINVAL_CLEARED;
+    }
+    if (count > dstMax) {
+        memset(dst, 0, dstMax);
+        return SEC_ERANGE_CLEARED;
+    }
+    if (dst != src && count != 0) {
+        memmove(dst, src, count);
+    }
+    return SEC_OK;
+}
+
+SEC_HOT_ENTRY int memset_s(void *dst, size_t dstMax, int fill, size_t count)
+{
+    return SecMemset<true, false>(dst, dstMax, fill, count);
+}
+
+SEC_HOT_ENTRY int memset_sOptAsm(void *dst, size_t dstMax, int fill, size_t count)
+{
+    return SecMemset<true, true>(dst, dstMax, fill, count);
+}
+
+SEC_HOT_ENTRY int memset_sOptTc(void *dst, size_t dstMax, int fill, size_t count)
+{
+    // The caller vouches for dstMax: the upper limit is not tested here.
+    return SecMemset<false, true>(dst, dstMax, fill, count);
+}
