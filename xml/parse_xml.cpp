@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include "bounded/bounded.h"
 #include "common/cust_log.h"
 #include "common/device_root.h"
 
@@ -18,10 +19,14 @@ std::atomic<int> ParseXml::uid {0};
 std::mutex ParseXml::cntsMutex;
 std::map<int, int> ParseXml::refCnts __attribute__((init_priority(101)));
 
-ParseXml::ParseXml() : docId(uid.load()) {}
+ParseXml::ParseXml() : docId(uid.load())
+{
+    ZeroTables();
+}
 
 ParseXml::ParseXml(const std::string &path) : fileName(path)
 {
+    ZeroTables();
     if (path.empty()) {
         docId = uid.load();
         return;
@@ -43,6 +48,14 @@ ParseXml::ParseXml(const std::string &path) : fileName(path)
     valid = true;
     std::lock_guard<std::mutex> lock(cntsMutex);
     refCnts[docId] = 1;
+}
+
+void ParseXml::ZeroTables()
+{
+    if (memset_s(&ops, sizeof(ops), 0, sizeof(ops)) != SEC_OK ||
+        memset_s(&docContext, sizeof(docContext), 0, sizeof(docContext)) != SEC_OK) {
+        CUST_LOG_ERROR("memset_s fail");
+    }
 }
 
 // dlopen -> dlsym -> entry point -> check the two required slots; any failure
@@ -126,8 +139,10 @@ void ParseXml::Assign(const ParseXml &other)
             ++it->second;
         }
     }
-    ops = other.ops;
-    docContext = other.docContext;
+    if (memcpy_s(&ops, sizeof(ops), &other.ops, sizeof(other.ops)) != SEC_OK ||
+        memcpy_s(&docContext, sizeof(docContext), &other.docContext, sizeof(other.docContext)) != SEC_OK) {
+        CUST_LOG_ERROR("memcpy_s failed");
+    }
 }
 
 ParseXml::~ParseXml()
