@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "common/cust_log.h"
 #include "common/misc_helps.h"
 #include "tests/support/log_capture.h"
@@ -80,6 +82,22 @@ TEST_F(MiscHelpsIsFileExist, WantsAnExistingReadableFileOfTheRightKind)
     if (geteuid() != 0) { // root reads anything
         EXPECT_FALSE(MiscHelps::IsFileExist(At("unreadable"), false));
     }
+}
+
+TEST_F(MiscHelpsIsFileExist, RelativeNameStaysOnTheHostUnderAnImage)
+{
+    qvtest::TempDir image;
+    qvtest::ScopedEnv root("QUORVANTIS_ROOT", image.path());
+    char *cwd = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+    const bool file = MiscHelps::IsFileExist("file", false);
+    const bool dir = MiscHelps::IsFileExist("./dir", true);
+    const bool missing = MiscHelps::IsFileExist("missing", false);
+    ASSERT_EQ(chdir(cwd), 0);
+    free(cwd);
+    EXPECT_TRUE(file);
+    EXPECT_TRUE(dir);
+    EXPECT_FALSE(missing);
 }
 
 TEST_F(MiscHelpsIsFileExist, RefusesOverlongPathWithoutResolvingIt)
