@@ -39,9 +39,15 @@ std::map<std::string, std::string> &MemoryStore()
     return store;
 }
 
+// A key must read back from its line: a leading '#' would make it a comment,
+// and blanks at its ends are trimmed when the line is read.
 bool IsValidKey(const char *key)
 {
-    return key != nullptr && *key != '\0' && strpbrk(key, "=\r\n") == nullptr;
+    if (key == nullptr || *key == '\0' || *key == '#' || strpbrk(key, "=\r\n") != nullptr) {
+        return false;
+    }
+    const char last = key[strlen(key) - 1];
+    return *key != ' ' && *key != '\t' && last != ' ' && last != '\t';
 }
 
 bool IsValidValue(const char *value)

@@ -55,6 +55,9 @@ TEST_F(PropertyFile, RefusesBadKeysAndValues)
         {__LINE__, "", "v"},
         {__LINE__, "a=b", "v"},
         {__LINE__, "a\nb", "v"},
+        {__LINE__, "#k", "v"}, // would read back as a comment
+        {__LINE__, " k", "v"}, // blanks around a key are trimmed on reading
+        {__LINE__, "k\t", "v"},
         {__LINE__, "k", std::string(PROP_VALUE_MAX + 1, 'v')},
         {__LINE__, "k", "two\nlines"},
     };
