@@ -102,6 +102,41 @@ bool LookUp(const std::string &path, const char *key, std::string &value)
     return found;
 }
 
+// The store's new text with key set to value. False when a store that exists
+// cannot be read: rewriting it from nothing would drop every other property.
+bool ReplaceInStore(const std::string &path, const std::string &key, const std::string &value, std::string &text)
+{
+    int probe = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (probe < 0 && errno != ENOENT) {
+        return false;
+    }
+    if (probe >= 0) {
+        close(probe);
+    }
+    std::ifstream in(path);
+    std::string line;
+    std::string k;
+    std::string v;
+    bool replaced = false;
+    while (std::getline(in, line)) {
+        if (SplitLine(line, k, v) && k == key) {
+            if (replaced) {
+                continue;
+            }
+            line = key + "=" + value;
+            replaced = true;
+        }
+        text += line + "\n";
+    }
+    if (in.bad()) {
+        return false;
+    }
+    if (!replaced) {
+        text += key + "=" + value + "\n";
+    }
+    return true;
+}
+
 // Rewrites the file under an exclusive lock on a companion lock file; the new
 // contents go to a temporary file that replaces the store in one rename.
 bool StoreInFile(const std::string &path, const std::string &key, const std::string &value)
@@ -119,30 +154,11 @@ bool StoreInFile(const std::string &path, const std::string &key, const std::str
     }
 
     std::string text;
-    bool replaced = false;
-    {
-        std::ifstream in(path);
-        std::string line;
-        std::string k;
-        std::string v;
-        while (std::getline(in, line)) {
-            if (SplitLine(line, k, v) && k == key) {
-                if (replaced) {
-                    continue;
-                }
-                line = key + "=" + value;
-                replaced = true;
-            }
-            text += line + "\n";
-        }
-    }
-    if (!replaced) {
-        text += key + "=" + value + "\n";
-    }
-
     const std::string tempPath = path + ".tmp." + std::to_string(getpid());
     bool ok = false;
-    int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ReplaceInStore(path, key, value, text)
+                 ? open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+                 : -1;
     if (fd >= 0) {
         ok = qvplatform::WriteAll(fd, text) && fsync(fd) == 0;
         ok = close(fd) == 0 && ok;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +76,18 @@ TEST_F(PropertyFile, UnwritableStoreIsRefused)
 {
     qvtest::ScopedEnv store("QUORVANTIS_PROPERTIES", dir_.path() + "/no/such/dir/properties");
     EXPECT_LT(property_set("k", "v"), 0);
+}
+
+TEST_F(PropertyFile, UnreadableStoreIsRefusedAndKept)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads any file";
+    }
+    const std::string before = qvtest::ReadFileText(file_);
+    ASSERT_EQ(chmod(file_.c_str(), 0200), 0);
+    EXPECT_LT(property_set("k", "v"), 0);
+    ASSERT_EQ(chmod(file_.c_str(), 0644), 0);
+    EXPECT_EQ(qvtest::ReadFileText(file_), before);
 }
 
 TEST_F(PropertyFile, ConcurrentSettersInSeveralProcessesLoseNothing)
