@@ -13,23 +13,30 @@
 #include <mutex>
 #include <sstream>
 #include <string>
-
-#include "shared/write_all.h"
 #include <vector>
+
+#include "common/device_root.h"
+#include "shared/write_all.h"
 
 namespace {
 
-std::string StorePath()
+// The store's file, or empty for the store private to the process. The image's
+// store is found as the library finds its files, links resolved inside the
+// image; false when they loop, and then there is no store to use.
+bool StorePath(std::string &path)
 {
     const char *file = getenv("QUORVANTIS_PROPERTIES");
     if (file != nullptr && *file != '\0') {
-        return file;
+        path = file;
+        return true;
     }
     const char *root = getenv("QUORVANTIS_ROOT");
     if (root != nullptr && *root != '\0') {
-        return std::string(root) + "/data/properties";
+        path = quorvantis::HostPath("/data/properties");
+        return !path.empty();
     }
-    return {};
+    path.clear();
+    return true;
 }
 
 std::mutex g_memoryLock;
@@ -180,7 +187,8 @@ int property_get(const char *key, char *value, const char *default_value)
         return -1;
     }
     std::string found;
-    if (key == nullptr || !LookUp(StorePath(), key, found)) {
+    std::string path;
+    if (key == nullptr || !StorePath(path) || !LookUp(path, key, found)) {
         found = default_value != nullptr ? default_value : "";
     }
     size_t length = found.size() > PROP_VALUE_MAX ? PROP_VALUE_MAX : found.size();
@@ -194,7 +202,10 @@ int property_set(const char *key, const char *value)
     if (!IsValidKey(key) || !IsValidValue(value)) {
         return -1;
     }
-    const std::string path = StorePath();
+    std::string path;
+    if (!StorePath(path)) {
+        return -1;
+    }
     if (path.empty()) {
         std::lock_guard<std::mutex> hold(g_memoryLock);
         MemoryStore()[key] = value;

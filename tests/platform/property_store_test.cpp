@@ -131,4 +131,31 @@ TEST(PropertyStore, FallsBackToTheImageThenToTheProcess)
     EXPECT_EQ(Get("in.process"), "kept");
 }
 
+TEST(PropertyStore, ImageLinksResolveInsideTheImage)
+{
+    qvtest::TempDir host;
+    qvtest::TempDir image;
+    image.WriteFile("data_real/properties", "in.image=yes\n");
+    image.MakeSymlink("data", "/data_real");
+    qvtest::ScopedEnv root("QUORVANTIS_ROOT", image.path());
+    EXPECT_EQ(Get("in.image"), "yes");
+    EXPECT_EQ(property_set("in.image", "again"), 0);
+    EXPECT_EQ(qvtest::ReadFileText(image.path() + "/data_real/properties"), "in.image=again\n");
+
+    // A link out to the host's own directory lands inside the image, where it does not exist.
+    host.WriteFile("properties", "on.host=1\n");
+    qvtest::TempDir escaping;
+    escaping.MakeSymlink("data", host.path());
+    qvtest::ScopedEnv other("QUORVANTIS_ROOT", escaping.path());
+    EXPECT_EQ(Get("on.host"), "<unset:>");
+    EXPECT_LT(property_set("on.host", "2"), 0);
+    EXPECT_EQ(qvtest::ReadFileText(host.path() + "/properties"), "on.host=1\n");
+
+    qvtest::TempDir looping;
+    looping.MakeSymlink("data", "/data");
+    qvtest::ScopedEnv loop("QUORVANTIS_ROOT", looping.path());
+    EXPECT_LT(property_set("k", "v"), 0); // not silently kept in the process
+    EXPECT_EQ(Get("k"), "<unset:>");
+}
+
 } // namespace
