@@ -17,7 +17,8 @@ using Pieces = std::vector<std::string>;
 class MiscHelpsProperty : public testing::Test {
 protected:
     qvtest::TempDir dir_;
-    std::string file_ = dir_.WriteFile("properties", "# comment\nset.key=value\nempty.key=\n");
+    std::string file_ = dir_.WriteFile("properties", "# comment\nset.key=value\nempty.key=\nlong.key=" +
+                                                         std::string(92, 'v') + "\n");
     qvtest::ScopedEnv store_ {"QUORVANTIS_PROPERTIES", file_};
 };
 
@@ -38,6 +39,9 @@ TEST_F(MiscHelpsProperty, GetReplacesValueOnlyWhenNonEmpty)
     value = "before";
     EXPECT_FALSE(MiscHelps::PropertyGetValue("empty.key", value, "dflt"));
     EXPECT_EQ(value, "dflt");
+
+    EXPECT_TRUE(MiscHelps::PropertyGetValue("long.key", value, ""));
+    EXPECT_EQ(value, std::string(92, 'v')); // the longest value fits whole
 }
 
 TEST_F(MiscHelpsProperty, SetLogsOnlyWhatThePlatformAccepted)
