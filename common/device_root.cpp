@@ -113,6 +113,16 @@ bool ResolveInImage(const std::string &root, const std::string &devicePath, bool
         PushComponents(pending, target);
     }
     out = Join(done);
+    if (devicePath.back() == '/' && !done.empty()) {
+        // As for the kernel, a trailing "/" asks for a directory: realpath
+        // fails on anything else, and the OS call is handed the "/" to check.
+        struct stat info {};
+        if (!mustExist) {
+            out += '/';
+        } else if (stat((root + out).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            return false;
+        }
+    }
     return true;
 }
 

@@ -45,7 +45,9 @@ bool MiscHelps::IsFileExist(const std::string &path, bool isDir)
         CUST_LOG_DEBUG("file path %{public}s is invalid\n", path.c_str());
         return false;
     }
-    const std::string host = quorvantis::HostPath(resolved);
+    // A relative name was resolved against the host's working directory and
+    // is a host path already; only device paths map into the image.
+    const std::string host = path[0] == '/' ? quorvantis::HostPath(resolved) : resolved;
     struct stat info {};
     if (access(host.c_str(), R_OK) != 0 || stat(host.c_str(), &info) != 0 ||
         (isDir ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode))) {

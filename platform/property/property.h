@@ -24,7 +24,8 @@ int property_get(const char *key, char *value, const char *default_value);
 
 /*
  * Sets key to value; an empty value is stored as "key=". Returns 0, or -1 when
- * refused: a null or empty key, a key holding '=' or a line break, a value
+ * refused: a null or empty key, a key holding '=' or a line break, a key
+ * that would not read back (a leading '#', a blank at either end), a value
  * longer than PROP_VALUE_MAX or holding a line break, or a store that cannot
  * be written. Concurrent setters in several processes lose no update.
  */

@@ -13,23 +13,30 @@
 #include <mutex>
 #include <sstream>
 #include <string>
-
-#include "shared/write_all.h"
 #include <vector>
+
+#include "common/device_root.h"
+#include "shared/write_all.h"
 
 namespace {
 
-std::string StorePath()
+// The store's file, or empty for the store private to the process. The image's
+// store is found as the library finds its files, links resolved inside the
+// image; false when they loop, and then there is no store to use.
+bool StorePath(std::string &path)
 {
     const char *file = getenv("QUORVANTIS_PROPERTIES");
     if (file != nullptr && *file != '\0') {
-        return file;
+        path = file;
+        return true;
     }
     const char *root = getenv("QUORVANTIS_ROOT");
     if (root != nullptr && *root != '\0') {
-        return std::string(root) + "/data/properties";
+        path = quorvantis::HostPath("/data/properties");
+        return !path.empty();
     }
-    return {};
+    path.clear();
+    return true;
 }
 
 std::mutex g_memoryLock;
@@ -39,9 +46,15 @@ std::map<std::string, std::string> &MemoryStore()
     return store;
 }
 
+// A key must read back from its line: a leading '#' would make it a comment,
+// and blanks at its ends are trimmed when the line is read.
 bool IsValidKey(const char *key)
 {
-    return key != nullptr && *key != '\0' && strpbrk(key, "=\r\n") == nullptr;
+    if (key == nullptr || *key == '\0' || *key == '#' || strpbrk(key, "=\r\n") != nullptr) {
+        return false;
+    }
+    const char last = key[strlen(key) - 1];
+    return *key != ' ' && *key != '\t' && last != ' ' && last != '\t';
 }
 
 bool IsValidValue(const char *value)
@@ -96,6 +109,41 @@ bool LookUp(const std::string &path, const char *key, std::string &value)
     return found;
 }
 
+// The store's new text with key set to value. False when a store that exists
+// cannot be read: rewriting it from nothing would drop every other property.
+bool ReplaceInStore(const std::string &path, const std::string &key, const std::string &value, std::string &text)
+{
+    int probe = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (probe < 0 && errno != ENOENT) {
+        return false;
+    }
+    if (probe >= 0) {
+        close(probe);
+    }
+    std::ifstream in(path);
+    std::string line;
+    std::string k;
+    std::string v;
+    bool replaced = false;
+    while (std::getline(in, line)) {
+        if (SplitLine(line, k, v) && k == key) {
+            if (replaced) {
+                continue;
+            }
+            line = key + "=" + value;
+            replaced = true;
+        }
+        text += line + "\n";
+    }
+    if (in.bad()) {
+        return false;
+    }
+    if (!replaced) {
+        text += key + "=" + value + "\n";
+    }
+    return true;
+}
+
 // Rewrites the file under an exclusive lock on a companion lock file; the new
 // contents go to a temporary file that replaces the store in one rename.
 bool StoreInFile(const std::string &path, const std::string &key, const std::string &value)
@@ -113,30 +161,11 @@ bool StoreInFile(const std::string &path, const std::string &key, const std::str
     }
 
     std::string text;
-    bool replaced = false;
-    {
-        std::ifstream in(path);
-        std::string line;
-        std::string k;
-        std::string v;
-        while (std::getline(in, line)) {
-            if (SplitLine(line, k, v) && k == key) {
-                if (replaced) {
-                    continue;
-                }
-                line = key + "=" + value;
-                replaced = true;
-            }
-            text += line + "\n";
-        }
-    }
-    if (!replaced) {
-        text += key + "=" + value + "\n";
-    }
-
     const std::string tempPath = path + ".tmp." + std::to_string(getpid());
     bool ok = false;
-    int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ReplaceInStore(path, key, value, text)
+                 ? open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+                 : -1;
     if (fd >= 0) {
         ok = qvplatform::WriteAll(fd, text) && fsync(fd) == 0;
         ok = close(fd) == 0 && ok;
@@ -158,7 +187,8 @@ int property_get(const char *key, char *value, const char *default_value)
         return -1;
     }
     std::string found;
-    if (key == nullptr || !LookUp(StorePath(), key, found)) {
+    std::string path;
+    if (key == nullptr || !StorePath(path) || !LookUp(path, key, found)) {
         found = default_value != nullptr ? default_value : "";
     }
     size_t length = found.size() > PROP_VALUE_MAX ? PROP_VALUE_MAX : found.size();
@@ -172,7 +202,10 @@ int property_set(const char *key, const char *value)
     if (!IsValidKey(key) || !IsValidValue(value)) {
         return -1;
     }
-    const std::string path = StorePath();
+    std::string path;
+    if (!StorePath(path)) {
+        return -1;
+    }
     if (path.empty()) {
         std::lock_guard<std::mutex> hold(g_memoryLock);
         MemoryStore()[key] = value;

@@ -36,6 +36,9 @@ TEST_F(DeviceRoot, AbsolutePathsMapIntoTheImage)
     EXPECT_EQ(HostPath("/rel_link/file"), image_.path() + "/real/dir/file");
     EXPECT_EQ(HostPath("/"), image_.path() + "/");
     EXPECT_EQ(HostPath("relative/name"), "relative/name");
+    // A trailing "/" stays for the OS to check that a directory is meant.
+    EXPECT_EQ(HostPath("/abs_link/"), image_.path() + "/real/dir/");
+    EXPECT_EQ(HostPath("/real/dir/file/"), image_.path() + "/real/dir/file/");
 }
 
 TEST_F(DeviceRoot, MissingTailIsKeptForCreation)
@@ -59,6 +62,8 @@ TEST_F(DeviceRoot, ResolvesLikeRealpathInDeviceTerms)
     EXPECT_EQ(Resolved("/"), "/");
     EXPECT_EQ(Resolved("/real/dir/missing"), "<fails>");
     EXPECT_EQ(Resolved("/real/dir/file/below"), "<fails>");
+    EXPECT_EQ(Resolved("/abs_link/"), "/real/dir");
+    EXPECT_EQ(Resolved("/real/dir/file/"), "<fails>"); // as realpath: ENOTDIR
     EXPECT_EQ(Resolved("/host_etc"), "<fails>");
     EXPECT_EQ(Resolved("/loop_a"), "<fails>");
 }

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "common/cust_log.h"
 #include "common/misc_helps.h"
 #include "tests/support/log_capture.h"
@@ -15,7 +17,8 @@ using Pieces = std::vector<std::string>;
 class MiscHelpsProperty : public testing::Test {
 protected:
     qvtest::TempDir dir_;
-    std::string file_ = dir_.WriteFile("properties", "# comment\nset.key=value\nempty.key=\n");
+    std::string file_ = dir_.WriteFile("properties", "# comment\nset.key=value\nempty.key=\nlong.key=" +
+                                                         std::string(92, 'v') + "\n");
     qvtest::ScopedEnv store_ {"QUORVANTIS_PROPERTIES", file_};
 };
 
@@ -36,6 +39,9 @@ TEST_F(MiscHelpsProperty, GetReplacesValueOnlyWhenNonEmpty)
     value = "before";
     EXPECT_FALSE(MiscHelps::PropertyGetValue("empty.key", value, "dflt"));
     EXPECT_EQ(value, "dflt");
+
+    EXPECT_TRUE(MiscHelps::PropertyGetValue("long.key", value, ""));
+    EXPECT_EQ(value, std::string(92, 'v')); // the longest value fits whole
 }
 
 TEST_F(MiscHelpsProperty, SetLogsOnlyWhatThePlatformAccepted)
@@ -80,6 +86,22 @@ TEST_F(MiscHelpsIsFileExist, WantsAnExistingReadableFileOfTheRightKind)
     if (geteuid() != 0) { // root reads anything
         EXPECT_FALSE(MiscHelps::IsFileExist(At("unreadable"), false));
     }
+}
+
+TEST_F(MiscHelpsIsFileExist, RelativeNameStaysOnTheHostUnderAnImage)
+{
+    qvtest::TempDir image;
+    qvtest::ScopedEnv root("QUORVANTIS_ROOT", image.path());
+    char *cwd = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+    const bool file = MiscHelps::IsFileExist("file", false);
+    const bool dir = MiscHelps::IsFileExist("./dir", true);
+    const bool missing = MiscHelps::IsFileExist("missing", false);
+    ASSERT_EQ(chdir(cwd), 0);
+    free(cwd);
+    EXPECT_TRUE(file);
+    EXPECT_TRUE(dir);
+    EXPECT_FALSE(missing);
 }
 
 TEST_F(MiscHelpsIsFileExist, RefusesOverlongPathWithoutResolvingIt)

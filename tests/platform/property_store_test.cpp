@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +56,9 @@ TEST_F(PropertyFile, RefusesBadKeysAndValues)
         {__LINE__, "", "v"},
         {__LINE__, "a=b", "v"},
         {__LINE__, "a\nb", "v"},
+        {__LINE__, "#k", "v"}, // would read back as a comment
+        {__LINE__, " k", "v"}, // blanks around a key are trimmed on reading
+        {__LINE__, "k\t", "v"},
         {__LINE__, "k", std::string(PROP_VALUE_MAX + 1, 'v')},
         {__LINE__, "k", "two\nlines"},
     };
@@ -72,6 +76,18 @@ TEST_F(PropertyFile, UnwritableStoreIsRefused)
 {
     qvtest::ScopedEnv store("QUORVANTIS_PROPERTIES", dir_.path() + "/no/such/dir/properties");
     EXPECT_LT(property_set("k", "v"), 0);
+}
+
+TEST_F(PropertyFile, UnreadableStoreIsRefusedAndKept)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads any file";
+    }
+    const std::string before = qvtest::ReadFileText(file_);
+    ASSERT_EQ(chmod(file_.c_str(), 0200), 0);
+    EXPECT_LT(property_set("k", "v"), 0);
+    ASSERT_EQ(chmod(file_.c_str(), 0644), 0);
+    EXPECT_EQ(qvtest::ReadFileText(file_), before);
 }
 
 TEST_F(PropertyFile, ConcurrentSettersInSeveralProcessesLoseNothing)
@@ -113,6 +129,33 @@ TEST(PropertyStore, FallsBackToTheImageThenToTheProcess)
     EXPECT_EQ(Get("from.image"), "<unset:>");
     EXPECT_EQ(property_set("in.process", "kept"), 0);
     EXPECT_EQ(Get("in.process"), "kept");
+}
+
+TEST(PropertyStore, ImageLinksResolveInsideTheImage)
+{
+    qvtest::TempDir host;
+    qvtest::TempDir image;
+    image.WriteFile("data_real/properties", "in.image=yes\n");
+    image.MakeSymlink("data", "/data_real");
+    qvtest::ScopedEnv root("QUORVANTIS_ROOT", image.path());
+    EXPECT_EQ(Get("in.image"), "yes");
+    EXPECT_EQ(property_set("in.image", "again"), 0);
+    EXPECT_EQ(qvtest::ReadFileText(image.path() + "/data_real/properties"), "in.image=again\n");
+
+    // A link out to the host's own directory lands inside the image, where it does not exist.
+    host.WriteFile("properties", "on.host=1\n");
+    qvtest::TempDir escaping;
+    escaping.MakeSymlink("data", host.path());
+    qvtest::ScopedEnv other("QUORVANTIS_ROOT", escaping.path());
+    EXPECT_EQ(Get("on.host"), "<unset:>");
+    EXPECT_LT(property_set("on.host", "2"), 0);
+    EXPECT_EQ(qvtest::ReadFileText(host.path() + "/properties"), "on.host=1\n");
+
+    qvtest::TempDir looping;
+    looping.MakeSymlink("data", "/data");
+    qvtest::ScopedEnv loop("QUORVANTIS_ROOT", looping.path());
+    EXPECT_LT(property_set("k", "v"), 0); // not silently kept in the process
+    EXPECT_EQ(Get("k"), "<unset:>");
 }
 
 } // namespace
