@@ -29,7 +29,8 @@ public:
     // root + "/" + base name; the name unchanged when there is no root.
     std::string GetXmlFullPath(const std::string &fileName);
 
-private:
+    // Fixed device locations, and the flags that record which customization
+    // mode is in force; callers may read them.
     std::string ceCountryXmlPath;
     std::string qcomBoardIdPath;
     std::string mtkBoardIdPath;

@@ -115,6 +115,16 @@ TEST(CustConfigGetXmlFullPath, PassesTheNameThroughWithoutARoot)
     EXPECT_EQ(config.GetXmlFullPath("dir/policy.xml"), "dir/policy.xml");
 }
 
+TEST(CustConfigConstruction, StoresTheFixedLocationsAndRunsInit)
+{
+    CustConfig config;
+    EXPECT_EQ(config.ceCountryXmlPath, "/chip_prod/etc/audio/ce_country/ce_country.xml");
+    EXPECT_EQ(config.qcomBoardIdPath, "/proc/device-tree/rootparam/qcom,boardid");
+    EXPECT_EQ(config.mtkBoardIdPath, "/proc/device-tree/rootparam/mtk,boardid");
+    EXPECT_EQ(config.vornBoardIdPath, "/proc/device-tree/vorn,boardid");
+    EXPECT_TRUE(config.isInited);
+}
+
 TEST(CustConfigInstance, IsOneObjectEvenUnderConcurrentFirstUse)
 {
     std::vector<CustConfig *> seen(8, nullptr);
