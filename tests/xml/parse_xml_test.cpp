@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include <gmock/gmock.h>
+
 #include "common/device_root.h"
 #include "tests/xml/xml_test_support.h"
 
@@ -89,8 +91,10 @@ TEST_F(ParseXmlLifetime, FailedConstructionLeavesAnEmptyHandleAndTheLibraryUnloa
             // The id is spent even though the document never opened.
             EXPECT_EQ(ParseXml::uid, id + 1);
         }
-        EXPECT_TRUE(log.Contains(c.message)) << log.Messages().size();
-        EXPECT_EQ(log.Messages().size(), 1u);
+        ASSERT_EQ(log.Messages().size(), 1u);
+        // An error from the constructor, under the constructor's own name.
+        EXPECT_THAT(log.Messages()[0], ::testing::MatchesRegex(std::string("ParseXml::ParseXml:[0-9]+: ") + c.message));
+        EXPECT_THAT(log.Lines()[0], ::testing::HasSubstr(" E 0xD002562 Quorvantis: "));
         EXPECT_EQ(FakeState().entryCalls, 1);
         EXPECT_EQ(FakeState().opens, c.opens);
         EXPECT_EQ(FakeState().deinits, c.deinits);
@@ -225,9 +229,12 @@ TEST_F(ParseXmlLifetime, FinalCloseIsLoggedOnlyWhileDebugging)
             ParseXml copy(doc);
             doc = ParseXml(copy);
         }
-        const std::string line = "close xml fileName=" + path_ + " now";
-        EXPECT_EQ(log.Contains(line), debug);
-        EXPECT_EQ(log.Messages().size(), debug ? 1u : 0u);
+        ASSERT_EQ(log.Messages().size(), debug ? 1u : 0u);
+        if (debug) {
+            EXPECT_THAT(log.Messages()[0],
+                        ::testing::MatchesRegex("ParseXml::~ParseXml:[0-9]+: close xml fileName=" + path_ + " now"));
+            EXPECT_THAT(log.Lines()[0], ::testing::HasSubstr(" I 0xD002562 Quorvantis: "));
+        }
     }
 }
 
