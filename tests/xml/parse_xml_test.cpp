@@ -159,6 +159,39 @@ TEST_F(ParseXmlLifetime, LastOfAllSharesClosesOnceInEveryOrder)
     } while (std::next_permutation(order.begin(), order.end()));
 }
 
+// The table, not the handle, says how many shares are left: a copy finds no
+// count to raise when the entry is gone, and a handle whose entry is gone
+// closes the document as the last share would.
+TEST_F(ParseXmlLifetime, MissingCountIsNotCreatedAndClosesAsTheLastShare)
+{
+    auto setCount = [](int id, int count) {
+        std::lock_guard<std::mutex> lock(ParseXml::cntsMutex);
+        if (count == 0) {
+            ParseXml::refCnts.erase(id);
+        } else {
+            ParseXml::refCnts[id] = count;
+        }
+    };
+    const int id = ParseXml::uid;
+    auto doc = std::make_unique<ParseXml>(path_);
+    ASSERT_TRUE(doc->IsValid());
+    setCount(id, 0);
+    auto copy = std::make_unique<ParseXml>(*doc);
+    EXPECT_TRUE(copy->IsValid());
+    EXPECT_EQ(Count(id), 0);
+
+    setCount(id, 2); // account for both again
+    copy.reset();
+    EXPECT_EQ(Count(id), 1);
+    EXPECT_EQ(FakeState().closes, 0);
+
+    setCount(id, 0);
+    doc.reset();
+    EXPECT_EQ(FakeState().closes, 1);
+    EXPECT_EQ(FakeState().deinits, 1);
+    EXPECT_EQ(FakeState().unloads, 1);
+}
+
 TEST_F(ParseXmlLifetime, ToggleToChildrenSharesTheDocumentWithTheCursorAsStart)
 {
     const int id = ParseXml::uid;
