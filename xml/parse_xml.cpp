@@ -21,12 +21,16 @@ std::map<int, int> ParseXml::refCnts __attribute__((init_priority(101)));
 
 ParseXml::ParseXml() : docId(uid.load())
 {
-    ZeroTables();
+    if (!ZeroTables()) {
+        CUST_LOG_ERROR("memset_s fail");
+    }
 }
 
 ParseXml::ParseXml(const std::string &path) : fileName(path)
 {
-    ZeroTables();
+    if (!ZeroTables()) {
+        CUST_LOG_ERROR("memset_s fail");
+    }
     if (path.empty()) {
         docId = uid.load();
         return;
@@ -50,12 +54,12 @@ ParseXml::ParseXml(const std::string &path) : fileName(path)
     refCnts[docId] = 1;
 }
 
-void ParseXml::ZeroTables()
+// The constructors log a failure themselves, so that it carries their name.
+bool ParseXml::ZeroTables()
 {
-    if (memset_s(&ops, sizeof(ops), 0, sizeof(ops)) != SEC_OK ||
-        memset_s(&docContext, sizeof(docContext), 0, sizeof(docContext)) != SEC_OK) {
-        CUST_LOG_ERROR("memset_s fail");
-    }
+    const bool opsZeroed = memset_s(&ops, sizeof(ops), 0, sizeof(ops)) == SEC_OK;
+    const bool contextZeroed = memset_s(&docContext, sizeof(docContext), 0, sizeof(docContext)) == SEC_OK;
+    return opsZeroed && contextZeroed;
 }
 
 // dlopen -> dlsym -> entry point -> check the two required slots; any failure

@@ -73,7 +73,7 @@ public:
 private:
     // Helpers stay out of the exported interface.
 #define PARSE_XML_LOCAL __attribute__((visibility("hidden")))
-    PARSE_XML_LOCAL void ZeroTables();
+    PARSE_XML_LOCAL bool ZeroTables();
     PARSE_XML_LOCAL bool LoadParserLibrary();
     // Drops this handle's share; true when it was the document's last.
     PARSE_XML_LOCAL bool DropShare();

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include <gmock/gmock.h>
+
 #include "common/device_root.h"
 #include "tests/xml/xml_test_support.h"
 
@@ -89,8 +91,10 @@ TEST_F(ParseXmlLifetime, FailedConstructionLeavesAnEmptyHandleAndTheLibraryUnloa
             // The id is spent even though the document never opened.
             EXPECT_EQ(ParseXml::uid, id + 1);
         }
-        EXPECT_TRUE(log.Contains(c.message)) << log.Messages().size();
-        EXPECT_EQ(log.Messages().size(), 1u);
+        ASSERT_EQ(log.Messages().size(), 1u);
+        // An error from the constructor, under the constructor's own name.
+        EXPECT_THAT(log.Messages()[0], ::testing::MatchesRegex(std::string("ParseXml::ParseXml:[0-9]+: ") + c.message));
+        EXPECT_THAT(log.Lines()[0], ::testing::HasSubstr(" E 0xD002562 Quorvantis: "));
         EXPECT_EQ(FakeState().entryCalls, 1);
         EXPECT_EQ(FakeState().opens, c.opens);
         EXPECT_EQ(FakeState().deinits, c.deinits);
@@ -153,6 +157,39 @@ TEST_F(ParseXmlLifetime, LastOfAllSharesClosesOnceInEveryOrder)
             EXPECT_EQ(FakeState().unloads, last ? 1 : 0);
         }
     } while (std::next_permutation(order.begin(), order.end()));
+}
+
+// The table, not the handle, says how many shares are left: a copy finds no
+// count to raise when the entry is gone, and a handle whose entry is gone
+// closes the document as the last share would.
+TEST_F(ParseXmlLifetime, MissingCountIsNotCreatedAndClosesAsTheLastShare)
+{
+    auto setCount = [](int id, int count) {
+        std::lock_guard<std::mutex> lock(ParseXml::cntsMutex);
+        if (count == 0) {
+            ParseXml::refCnts.erase(id);
+        } else {
+            ParseXml::refCnts[id] = count;
+        }
+    };
+    const int id = ParseXml::uid;
+    auto doc = std::make_unique<ParseXml>(path_);
+    ASSERT_TRUE(doc->IsValid());
+    setCount(id, 0);
+    auto copy = std::make_unique<ParseXml>(*doc);
+    EXPECT_TRUE(copy->IsValid());
+    EXPECT_EQ(Count(id), 0);
+
+    setCount(id, 2); // account for both again
+    copy.reset();
+    EXPECT_EQ(Count(id), 1);
+    EXPECT_EQ(FakeState().closes, 0);
+
+    setCount(id, 0);
+    doc.reset();
+    EXPECT_EQ(FakeState().closes, 1);
+    EXPECT_EQ(FakeState().deinits, 1);
+    EXPECT_EQ(FakeState().unloads, 1);
 }
 
 TEST_F(ParseXmlLifetime, ToggleToChildrenSharesTheDocumentWithTheCursorAsStart)
@@ -225,9 +262,12 @@ TEST_F(ParseXmlLifetime, FinalCloseIsLoggedOnlyWhileDebugging)
             ParseXml copy(doc);
             doc = ParseXml(copy);
         }
-        const std::string line = "close xml fileName=" + path_ + " now";
-        EXPECT_EQ(log.Contains(line), debug);
-        EXPECT_EQ(log.Messages().size(), debug ? 1u : 0u);
+        ASSERT_EQ(log.Messages().size(), debug ? 1u : 0u);
+        if (debug) {
+            EXPECT_THAT(log.Messages()[0],
+                        ::testing::MatchesRegex("ParseXml::~ParseXml:[0-9]+: close xml fileName=" + path_ + " now"));
+            EXPECT_THAT(log.Lines()[0], ::testing::HasSubstr(" I 0xD002562 Quorvantis: "));
+        }
     }
 }
 
