@@ -214,6 +214,7 @@ const FillCase kMemsetCases[] = {
     {__LINE__, false, 0, 0x41, 1, SEC_ERANGE, 0, SEC_ERANGE, 0},
     {__LINE__, false, kAboveMax, 0x41, 4, SEC_ERANGE, 0, SEC_OK, 4},
     {__LINE__, true, kAboveMax, 0x41, 4, SEC_ERANGE, 0, SEC_ERANGE, 0},
+    {__LINE__, false, kAboveMax, 0x41, 0, SEC_ERANGE, 0, SEC_OK, 0}, // Tc: nothing to fill is a success
     {__LINE__, true, 16, 0x41, 4, SEC_EINVAL, 0, SEC_EINVAL, 0},
     {__LINE__, true, 16, 0x41, 17, SEC_EINVAL, 0, SEC_EINVAL, 0},
     // Too long: the whole destination gets the fill byte, not zero.

@@ -203,6 +203,7 @@ const StrCase kCatCases[] = {
     {__LINE__, false, "ab", 8, Src::Null, 0, nullptr, 0, SEC_EINVAL_CLEARED, Out::Reset, nullptr},
     {__LINE__, false, "ab", 8, Src::Apart, 0, "cd", 0, SEC_OK, Out::Holds, "abcd"},
     {__LINE__, false, "", 8, Src::Apart, 0, "", 0, SEC_OK, Out::Holds, ""},
+    {__LINE__, false, "ab", kLimit, Src::Apart, 0, "cd", 0, SEC_OK, Out::Holds, "abcd"},
     // The joined string needs dstMax characters: fits; dstMax + 1: does not.
     {__LINE__, false, "abc", 8, Src::Apart, 0, "defg", 0, SEC_OK, Out::Holds, "abcdefg"},
     {__LINE__, false, "abc", 8, Src::Apart, 0, "defgh", 0, SEC_ERANGE_CLEARED, Out::Reset, nullptr},
@@ -378,7 +379,7 @@ protected:
 
 TEST_F(GetsS, StripsLineEndsAndKeepsTheRestOfLongLines)
 {
-    UseInput("first\r\nsecond\n\r\n\nlonger line\nlast");
+    UseInput("first\r\nsecond\n\r\n\nmid\rcr\nlonger line\nlast");
     char buf[8];
     EXPECT_EQ(gets_s(buf, sizeof(buf)), buf);
     EXPECT_STREQ(buf, "first");
@@ -388,6 +389,8 @@ TEST_F(GetsS, StripsLineEndsAndKeepsTheRestOfLongLines)
     EXPECT_STREQ(buf, "");
     EXPECT_EQ(gets_s(buf, sizeof(buf)), buf);
     EXPECT_STREQ(buf, "");
+    EXPECT_EQ(gets_s(buf, sizeof(buf)), buf); // the line and its LF fill the buffer
+    EXPECT_STREQ(buf, "mid\rcr");             // only trailing line ends go
     EXPECT_EQ(gets_s(buf, sizeof(buf)), buf); // 7 bytes of an over-long line
     EXPECT_STREQ(buf, "longer ");
     EXPECT_EQ(gets_s(buf, sizeof(buf)), buf);
