@@ -88,6 +88,17 @@ TEST(SwscanfS, NarrowDestinationInUtf8NeedsRoomForWholeCharacters)
     EXPECT_EQ(std::wstring(word), L"?z");
     EXPECT_EQ(sscanf_s("\xE4\xB8", "%ls", word, 4u), 1); // input ends inside the character
     EXPECT_EQ(std::wstring(word), L"?");
+    // A byte that breaks an open sequence is not swallowed with it.
+    EXPECT_EQ(sscanf_s("\xE4z", "%ls", word, 4u), 1);
+    EXPECT_EQ(std::wstring(word), L"?z");
+    EXPECT_EQ(sscanf_s("\xF0\x9F\xE4\xB8\x80", "%ls", word, 4u), 1);
+    EXPECT_EQ(std::wstring(word), L"?\x4E00");
+    int count = 0;
+    char rest[4];
+    EXPECT_EQ(sscanf_s("\xE4zy", "%lc%n%s", word, 1u, &count, rest, 4u), 2);
+    EXPECT_EQ(word[0], L'?');
+    EXPECT_EQ(count, 1);
+    EXPECT_STREQ(rest, "zy");
     // iswspace decides the whitespace of the format and before conversions.
     int value = 0;
     EXPECT_EQ(swscanf_s(L"\x3000" L"7", L"%d", &value), 1);
