@@ -1,7 +1,8 @@
 /*
  * The exported engines behind the scanf family: SecInputS reads narrow
  * characters under a narrow format, SecInputSW wide characters under a wide
- * format. Each releases the source before it returns.
+ * format. Each releases the source before it returns. A null source or
+ * format is refused with -1, nothing read.
  */
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_SCAN_INPUT_H
 #define QUORVANTIS_BOUNDED_INTERNAL_SCAN_INPUT_H

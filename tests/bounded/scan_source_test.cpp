@@ -3,11 +3,13 @@
 
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bounded/internal/scan_input.h"
 #include "bounded/internal/scan_source.h"
 #include "tests/support/temp_dir.h"
 
@@ -201,6 +203,39 @@ TEST(ScanSource, WideFileWithPositionLeftAfterPushBack)
     SecUnGetCharW(space, &source, &counter);
     SecReleaseSourceW(&source);
     EXPECT_EQ(ftell(fixture.file()), 8);
+}
+
+template <class Char>
+int Engine(ScanSource *source, const Char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int result;
+    if constexpr (sizeof(Char) == 1) {
+        result = SecInputS(source, format, args);
+    } else {
+        result = SecInputSW(source, format, args);
+    }
+    va_end(args);
+    return result;
+}
+
+TEST(SecInputS, ReleasesTheFileSourceAndRefusesNullArguments)
+{
+    FileFixture fixture("41 rest");
+    ScanSource source = SecMakeFileSource(fixture.file());
+    int value = 0;
+    EXPECT_EQ(Engine(&source, "%d", &value), 1);
+    EXPECT_EQ(value, 41);
+    EXPECT_EQ(source.base, nullptr); // the buffer went back with the release
+    EXPECT_EQ(fgetc(fixture.file()), ' ');
+
+    ScanSource text = SecMakeStringSource("5", 1);
+    EXPECT_EQ(Engine<char>(nullptr, "%d", &value), -1);
+    EXPECT_EQ(Engine<char>(&text, nullptr, &value), -1);
+    EXPECT_EQ(Engine<wchar_t>(nullptr, L"%d", &value), -1);
+    EXPECT_EQ(Engine<wchar_t>(&text, nullptr, &value), -1);
+    EXPECT_EQ(text.remaining, 1u);
 }
 
 } // namespace
