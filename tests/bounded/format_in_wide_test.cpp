@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -150,6 +151,46 @@ TEST(SwscanfS, RefusedArgumentsAndClearing)
     EXPECT_EQ(narrow[1], 'y');
     EXPECT_EQ(swscanf_s(L"%", L"%%"), 0);
     EXPECT_EQ(swscanf_s(L"x", L"%%"), -1);
+}
+
+void ClearWithW(const wchar_t *buffer, const wchar_t *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    SecClearDestBufW(buffer, format, args);
+    va_end(args);
+}
+
+TEST(SecClearDestBufW, ClearsOnlyTheFirstStringDestination)
+{
+    struct Case {
+        int line;
+        const wchar_t *buffer;
+        const wchar_t *format;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {__LINE__, L"long", L"%ls", true},
+        {__LINE__, L"long", L"%lc", false},
+        {__LINE__, L"", L"%lc", true},
+        {__LINE__, L"", L"%l[^]]", true},
+        {__LINE__, L"", L"%l[a", false},
+        {__LINE__, L"", L"%*ls", false},
+        {__LINE__, L"", L"%d", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line);
+        wchar_t word[2] = {L'q', L'r'};
+        ClearWithW(c.buffer, c.format, word, 2u);
+        EXPECT_EQ(word[0] == L'\0', c.cleared);
+        EXPECT_EQ(word[1], L'r');
+    }
+    // Without l the destination is narrow: only its first byte is cleared.
+    char narrow[4] = "xyz";
+    ClearWithW(L"", L"%s", narrow, 4u);
+    EXPECT_EQ(narrow[0], '\0');
+    EXPECT_EQ(narrow[1], 'y');
+    ClearWithW(L"", L"%ls", nullptr, 4u);
 }
 
 } // namespace

@@ -192,6 +192,31 @@ TEST(ScanSource, WideFileMarkAndAllOnesUnit)
     EXPECT_EQ(ftell(fixture.file()), 6); // at the all-ones unit
 }
 
+TEST(ScanSource, WideByteOrderMarksAtPositionZeroOnly)
+{
+    struct Case {
+        int line;
+        std::string bytes;
+        long skip;      // bytes read before the scan starts
+        uint32_t first; // the first unit delivered
+    };
+    const Case cases[] = {
+        {__LINE__, "\xFE\xFF" + WideBytes({'A'}), 0, 'A'},
+        {__LINE__, "\xFF\xFE" + WideBytes({'A'}), 0, 'A'},
+        {__LINE__, WideBytes({'x'}) + "\xFF\xFE" + std::string(2, '\0'), 4, 0xFEFF}, // not at 0: kept
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line);
+        FileFixture fixture(c.bytes);
+        fseek(fixture.file(), c.skip, SEEK_SET);
+        ScanSource source = SecMakeFileSource(fixture.file());
+        int counter = 0;
+        int first = SecGetCharW(&source, &counter);
+        SecReleaseSourceW(&source);
+        EXPECT_EQ(static_cast<uint32_t>(first), c.first);
+    }
+}
+
 TEST(ScanSource, WideFileWithPositionLeftAfterPushBack)
 {
     FileFixture fixture(WideBytes({'1', '2', ' ', '3'}));
