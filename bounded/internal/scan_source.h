@@ -117,6 +117,9 @@ inline int SecGetCharW(ScanSource *source, int *counter)
         source->cur += sizeof(unit);
         source->remaining -= sizeof(unit);
         ch = static_cast<int>(static_cast<uint32_t>(unit));
+        if (ch == -1) {
+            return -1; // an all-ones unit reads as the end, as in a file
+        }
     } else {
         ch = SecGetCharFromFileW(source);
         if (ch == -1) {

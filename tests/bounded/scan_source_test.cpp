@@ -75,6 +75,14 @@ TEST(ScanSource, WideStringOfThreeCharactersNeverReadsItsTerminator)
     EXPECT_EQ(ReadAndReverse(&source, true, &counter), (std::vector<int>{'x', 0x1F600, 'y'}));
     EXPECT_EQ(SecGetCharW(&source, &counter), -1);
     EXPECT_EQ(counter, 3);
+
+    // An all-ones unit is the end of input in a string as in a file: not counted.
+    const uint32_t units[] = {'1', 0xFFFFFFFFU};
+    ScanSource ended = SecMakeStringSource(units, sizeof(units));
+    counter = 0;
+    EXPECT_EQ(SecGetCharW(&ended, &counter), '1');
+    EXPECT_EQ(SecGetCharW(&ended, &counter), -1);
+    EXPECT_EQ(counter, 1);
 }
 
 TEST(ScanSource, FileLongerThanOneBlockReadsThroughAndReleasesAtTheNextUnusedByte)
