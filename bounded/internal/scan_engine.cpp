@@ -21,7 +21,7 @@ int SecScanWide(ScanSource *stream, const wchar_t *format, va_list args)
 } // namespace quorvantis
 
 // Outside callers reach the engines directly, without the wrappers' checks.
-int SecInputS(quorvantis::bounded::ScanSource *stream, const char *format, va_list args)
+int SecInputS(ScanSource *stream, const char *format, va_list args)
 {
     if (stream == nullptr || format == nullptr) {
         return -1;
@@ -29,7 +29,7 @@ int SecInputS(quorvantis::bounded::ScanSource *stream, const char *format, va_li
     return quorvantis::bounded::SecScanNarrow(stream, format, args);
 }
 
-int SecInputSW(quorvantis::bounded::ScanSource *stream, const wchar_t *format, va_list args)
+int SecInputSW(ScanSource *stream, const wchar_t *format, va_list args)
 {
     if (stream == nullptr || format == nullptr) {
         return -1;
