@@ -198,6 +198,17 @@ SEC_API int vfwscanf_s(FILE *stream, const wchar_t *format, va_list args);
 SEC_API void SecClearDestBuf(const char *buffer, const char *format, va_list args);
 SEC_API void SecClearDestBufW(const wchar_t *buffer, const wchar_t *format, va_list args);
 
+/*
+ * The engines behind the scanf family: narrow characters under a narrow
+ * format, wide under a wide one. They return what the scanf functions
+ * return, except that a format error or null destination gives -2 (unless
+ * input had ended). The source is built by those functions for one call and
+ * is opaque here; a null source or format is refused with -1.
+ */
+typedef struct ScanSource ScanSource;
+SEC_API int SecInputS(ScanSource *stream, const char *format, va_list args);
+SEC_API int SecInputSW(ScanSource *stream, const wchar_t *format, va_list args);
+
 #ifdef __cplusplus
 }
 #endif

@@ -4,7 +4,6 @@
 #include "bounded/internal/scan_clear.h"
 #include "bounded/internal/scan_input.h"
 
-using quorvantis::bounded::ScanSource;
 using quorvantis::bounded::SecScanWide;
 using quorvantis::bounded::SecMakeFileSource;
 using quorvantis::bounded::SecMakeStringSource;

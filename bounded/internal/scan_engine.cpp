@@ -20,12 +20,19 @@ int SecScanWide(ScanSource *stream, const wchar_t *format, va_list args)
 } // namespace bounded
 } // namespace quorvantis
 
-int SecInputS(quorvantis::bounded::ScanSource *stream, const char *format, va_list args)
+// Outside callers reach the engines directly, without the wrappers' checks.
+int SecInputS(ScanSource *stream, const char *format, va_list args)
 {
+    if (stream == nullptr || format == nullptr) {
+        return -1;
+    }
     return quorvantis::bounded::SecScanNarrow(stream, format, args);
 }
 
-int SecInputSW(quorvantis::bounded::ScanSource *stream, const wchar_t *format, va_list args)
+int SecInputSW(ScanSource *stream, const wchar_t *format, va_list args)
 {
+    if (stream == nullptr || format == nullptr) {
+        return -1;
+    }
     return quorvantis::bounded::SecScanWide(stream, format, args);
 }

@@ -663,7 +663,10 @@ private:
 
     // Narrow engine, wide destination: ch_ starts a multibyte character; a
     // lead byte pulls further bytes straight from the source until the
-    // sequence is complete. What cannot be converted becomes '?'.
+    // sequence is complete. What cannot be converted becomes '?'. A pulled
+    // byte that breaks the sequence is pushed back: it may start the next
+    // character ("\xE4z" gives "?z"). Only the last byte can be the culprit,
+    // as every shorter prefix was still incomplete.
     wchar_t DecodeMultibyte()
     {
         constexpr size_t maxBytes = 6;
@@ -677,6 +680,10 @@ private:
             size_t r = mbrtowc(&wc, bytes, n, &state);
             if (r != static_cast<size_t>(-1) && r != static_cast<size_t>(-2)) {
                 return wc;
+            }
+            if (r == static_cast<size_t>(-1) && n > 1) {
+                UnGet(ch_);
+                return L'?';
             }
             if (r == static_cast<size_t>(-1) || n >= limit) {
                 return L'?';

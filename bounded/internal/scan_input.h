@@ -1,7 +1,8 @@
 /*
- * The exported engines behind the scanf family: SecInputS reads narrow
- * characters under a narrow format, SecInputSW wide characters under a wide
- * format. Each releases the source before it returns.
+ * The exported engines behind the scanf family (declared in the public
+ * header): SecInputS reads narrow characters under a narrow format,
+ * SecInputSW wide characters under a wide format. Each releases the source
+ * before it returns. A null source or format is refused with -1, nothing read.
  */
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_SCAN_INPUT_H
 #define QUORVANTIS_BOUNDED_INTERNAL_SCAN_INPUT_H
@@ -11,11 +12,6 @@
 
 #include "bounded/bounded.h"
 #include "bounded/internal/scan_source.h"
-
-extern "C" {
-SEC_API int SecInputS(quorvantis::bounded::ScanSource *stream, const char *format, va_list args);
-SEC_API int SecInputSW(quorvantis::bounded::ScanSource *stream, const wchar_t *format, va_list args);
-}
 
 namespace quorvantis {
 namespace bounded {

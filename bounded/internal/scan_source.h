@@ -23,8 +23,22 @@
 #include <string.h>
 #include <wchar.h>
 
+// Built on the caller's stack for one call; zero apart from what a builder sets.
+// At global scope: the exported engines take it (opaque in the public header).
+struct ScanSource {
+    int mode;
+    unsigned char *base;      // read-ahead buffer of a file source
+    const unsigned char *cur; // next unread byte (string, or position in base)
+    size_t remaining;         // unread bytes from cur on (4 per wide character)
+    FILE *file;
+    size_t consumed; // bytes delivered from the read-ahead buffer and not pushed back
+    long origin;     // file position at the first read of a file source
+};
+
 namespace quorvantis {
 namespace bounded {
+
+using ::ScanSource;
 
 enum ScanMode : int {
     SCAN_MODE_STRING = 1,
@@ -39,17 +53,6 @@ enum ScanMode : int {
 constexpr size_t SCAN_BLOCK_SIZE = 1024;
 constexpr size_t SCAN_BUFFER_SIZE = SCAN_BLOCK_SIZE + 3 + 1;
 constexpr size_t SCAN_BUFFER_SIZE_W = SCAN_BLOCK_SIZE + 5 + 1;
-
-// Built on the caller's stack for one call; zero apart from what a builder sets.
-struct ScanSource {
-    int mode;
-    unsigned char *base;      // read-ahead buffer of a file source
-    const unsigned char *cur; // next unread byte (string, or position in base)
-    size_t remaining;         // unread bytes from cur on (4 per wide character)
-    FILE *file;
-    size_t consumed; // bytes delivered from the read-ahead buffer and not pushed back
-    long origin;     // file position at the first read of a file source
-};
 
 inline ScanSource SecMakeStringSource(const void *data, size_t bytes)
 {
@@ -117,6 +120,9 @@ inline int SecGetCharW(ScanSource *source, int *counter)
         source->cur += sizeof(unit);
         source->remaining -= sizeof(unit);
         ch = static_cast<int>(static_cast<uint32_t>(unit));
+        if (ch == -1) {
+            return -1; // an all-ones unit reads as the end, as in a file
+        }
     } else {
         ch = SecGetCharFromFileW(source);
         if (ch == -1) {

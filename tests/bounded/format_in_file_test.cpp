@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -188,6 +189,119 @@ TEST(WscanfS, ReadsStandardInput)
     EXPECT_EQ(value, 5);
     EXPECT_EQ(std::wstring(word), L"xy");
     EXPECT_EQ(fwscanf_s(stdin, L"%d", &value), -1);
+}
+
+// The va_list entries, called the way an outside caller's own variadic
+// wrapper would call them.
+int V(int (*scan)(const char *, const char *, va_list), const char *buffer, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int result = scan(buffer, format, args);
+    va_end(args);
+    return result;
+}
+
+int VW(int (*scan)(const wchar_t *, const wchar_t *, va_list), const wchar_t *buffer, const wchar_t *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int result = scan(buffer, format, args);
+    va_end(args);
+    return result;
+}
+
+int VF(FILE *stream, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int result = vfscanf_s(stream, format, args);
+    va_end(args);
+    return result;
+}
+
+int VFW(FILE *stream, const wchar_t *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int result = vfwscanf_s(stream, format, args);
+    va_end(args);
+    return result;
+}
+
+int VStdin(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int result = vscanf_s(format, args);
+    va_end(args);
+    return result;
+}
+
+int VWStdin(const wchar_t *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int result = vwscanf_s(format, args);
+    va_end(args);
+    return result;
+}
+
+TEST(VscanfFamily, EveryEntryScansFromItsVaList)
+{
+    int value = 0;
+    char word[4] = "xyz";
+    EXPECT_EQ(V(vsscanf_s, "9 ab", "%d%s", &value, word, 4u), 2);
+    EXPECT_EQ(value, 9);
+    EXPECT_STREQ(word, "ab");
+    EXPECT_EQ(V(vsscanf_s, "", "%s", word, 4u), -1); // refused, and the destination cleared
+    EXPECT_EQ(word[0], '\0');
+    EXPECT_EQ(V(vsscanf_s, nullptr, "%d", &value), -1);
+
+    wchar_t wide[4] = L"xyz";
+    EXPECT_EQ(VW(vswscanf_s, L"8 cd", L"%d%ls", &value, wide, 4u), 2);
+    EXPECT_EQ(value, 8);
+    EXPECT_EQ(std::wstring(wide), L"cd");
+    EXPECT_EQ(VW(vswscanf_s, L"", L"%ls", wide, 4u), -1);
+    EXPECT_EQ(wide[0], L'\0');
+    EXPECT_EQ(VW(vswscanf_s, L"1", nullptr), -1);
+
+    ScanFile file("7 rest");
+    EXPECT_EQ(VF(file.get(), "%d%s", &value, word, 4u), 1); // "rest" does not fit
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(word[0], '\0');
+    EXPECT_EQ(VF(nullptr, "%d", &value), -1);
+
+    const wchar_t text[] = L"6 ef";
+    ScanFile wideFile(std::string(reinterpret_cast<const char *>(text), 4 * sizeof(wchar_t)));
+    EXPECT_EQ(VFW(wideFile.get(), L"%d%ls", &value, wide, 4u), 2);
+    EXPECT_EQ(value, 6);
+    EXPECT_EQ(std::wstring(wide), L"ef");
+    EXPECT_EQ(VFW(nullptr, L"%d", &value), -1);
+}
+
+TEST(VscanfFamily, StandardInputEntries)
+{
+    {
+        ScopedStdin in("5 gh");
+        ASSERT_TRUE(in.ok());
+        int value = 0;
+        char word[4];
+        EXPECT_EQ(VStdin("%d%s", &value, word, 4u), 2);
+        EXPECT_EQ(value, 5);
+        EXPECT_STREQ(word, "gh");
+        EXPECT_EQ(VStdin(nullptr), -1);
+    }
+    {
+        ScopedStdin in("4 ij");
+        ASSERT_TRUE(in.ok());
+        int value = 0;
+        wchar_t word[4];
+        EXPECT_EQ(VWStdin(L"%d%ls", &value, word, 4u), 2);
+        EXPECT_EQ(value, 4);
+        EXPECT_EQ(std::wstring(word), L"ij");
+        EXPECT_EQ(VWStdin(nullptr), -1);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -88,6 +89,17 @@ TEST(SwscanfS, NarrowDestinationInUtf8NeedsRoomForWholeCharacters)
     EXPECT_EQ(std::wstring(word), L"?z");
     EXPECT_EQ(sscanf_s("\xE4\xB8", "%ls", word, 4u), 1); // input ends inside the character
     EXPECT_EQ(std::wstring(word), L"?");
+    // A byte that breaks an open sequence is not swallowed with it.
+    EXPECT_EQ(sscanf_s("\xE4z", "%ls", word, 4u), 1);
+    EXPECT_EQ(std::wstring(word), L"?z");
+    EXPECT_EQ(sscanf_s("\xF0\x9F\xE4\xB8\x80", "%ls", word, 4u), 1);
+    EXPECT_EQ(std::wstring(word), L"?\x4E00");
+    int count = 0;
+    char rest[4];
+    EXPECT_EQ(sscanf_s("\xE4zy", "%lc%n%s", word, 1u, &count, rest, 4u), 2);
+    EXPECT_EQ(word[0], L'?');
+    EXPECT_EQ(count, 1);
+    EXPECT_STREQ(rest, "zy");
     // iswspace decides the whitespace of the format and before conversions.
     int value = 0;
     EXPECT_EQ(swscanf_s(L"\x3000" L"7", L"%d", &value), 1);
@@ -139,6 +151,46 @@ TEST(SwscanfS, RefusedArgumentsAndClearing)
     EXPECT_EQ(narrow[1], 'y');
     EXPECT_EQ(swscanf_s(L"%", L"%%"), 0);
     EXPECT_EQ(swscanf_s(L"x", L"%%"), -1);
+}
+
+void ClearWithW(const wchar_t *buffer, const wchar_t *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    SecClearDestBufW(buffer, format, args);
+    va_end(args);
+}
+
+TEST(SecClearDestBufW, ClearsOnlyTheFirstStringDestination)
+{
+    struct Case {
+        int line;
+        const wchar_t *buffer;
+        const wchar_t *format;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {__LINE__, L"long", L"%ls", true},
+        {__LINE__, L"long", L"%lc", false},
+        {__LINE__, L"", L"%lc", true},
+        {__LINE__, L"", L"%l[^]]", true},
+        {__LINE__, L"", L"%l[a", false},
+        {__LINE__, L"", L"%*ls", false},
+        {__LINE__, L"", L"%d", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line);
+        wchar_t word[2] = {L'q', L'r'};
+        ClearWithW(c.buffer, c.format, word, 2u);
+        EXPECT_EQ(word[0] == L'\0', c.cleared);
+        EXPECT_EQ(word[1], L'r');
+    }
+    // Without l the destination is narrow: only its first byte is cleared.
+    char narrow[4] = "xyz";
+    ClearWithW(L"", L"%s", narrow, 4u);
+    EXPECT_EQ(narrow[0], '\0');
+    EXPECT_EQ(narrow[1], 'y');
+    ClearWithW(L"", L"%ls", nullptr, 4u);
 }
 
 } // namespace

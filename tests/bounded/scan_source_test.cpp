@@ -3,11 +3,13 @@
 
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bounded/internal/scan_input.h"
 #include "bounded/internal/scan_source.h"
 #include "tests/support/temp_dir.h"
 
@@ -73,6 +75,14 @@ TEST(ScanSource, WideStringOfThreeCharactersNeverReadsItsTerminator)
     EXPECT_EQ(ReadAndReverse(&source, true, &counter), (std::vector<int>{'x', 0x1F600, 'y'}));
     EXPECT_EQ(SecGetCharW(&source, &counter), -1);
     EXPECT_EQ(counter, 3);
+
+    // An all-ones unit is the end of input in a string as in a file: not counted.
+    const uint32_t units[] = {'1', 0xFFFFFFFFU};
+    ScanSource ended = SecMakeStringSource(units, sizeof(units));
+    counter = 0;
+    EXPECT_EQ(SecGetCharW(&ended, &counter), '1');
+    EXPECT_EQ(SecGetCharW(&ended, &counter), -1);
+    EXPECT_EQ(counter, 1);
 }
 
 TEST(ScanSource, FileLongerThanOneBlockReadsThroughAndReleasesAtTheNextUnusedByte)
@@ -190,6 +200,31 @@ TEST(ScanSource, WideFileMarkAndAllOnesUnit)
     EXPECT_EQ(ftell(fixture.file()), 6); // at the all-ones unit
 }
 
+TEST(ScanSource, WideByteOrderMarksAtPositionZeroOnly)
+{
+    struct Case {
+        int line;
+        std::string bytes;
+        long skip;      // bytes read before the scan starts
+        uint32_t first; // the first unit delivered
+    };
+    const Case cases[] = {
+        {__LINE__, "\xFE\xFF" + WideBytes({'A'}), 0, 'A'},
+        {__LINE__, "\xFF\xFE" + WideBytes({'A'}), 0, 'A'},
+        {__LINE__, WideBytes({'x'}) + "\xFF\xFE" + std::string(2, '\0'), 4, 0xFEFF}, // not at 0: kept
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line);
+        FileFixture fixture(c.bytes);
+        fseek(fixture.file(), c.skip, SEEK_SET);
+        ScanSource source = SecMakeFileSource(fixture.file());
+        int counter = 0;
+        int first = SecGetCharW(&source, &counter);
+        SecReleaseSourceW(&source);
+        EXPECT_EQ(static_cast<uint32_t>(first), c.first);
+    }
+}
+
 TEST(ScanSource, WideFileWithPositionLeftAfterPushBack)
 {
     FileFixture fixture(WideBytes({'1', '2', ' ', '3'}));
@@ -201,6 +236,39 @@ TEST(ScanSource, WideFileWithPositionLeftAfterPushBack)
     SecUnGetCharW(space, &source, &counter);
     SecReleaseSourceW(&source);
     EXPECT_EQ(ftell(fixture.file()), 8);
+}
+
+template <class Char>
+int Engine(ScanSource *source, const Char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    int result;
+    if constexpr (sizeof(Char) == 1) {
+        result = SecInputS(source, format, args);
+    } else {
+        result = SecInputSW(source, format, args);
+    }
+    va_end(args);
+    return result;
+}
+
+TEST(SecInputS, ReleasesTheFileSourceAndRefusesNullArguments)
+{
+    FileFixture fixture("41 rest");
+    ScanSource source = SecMakeFileSource(fixture.file());
+    int value = 0;
+    EXPECT_EQ(Engine(&source, "%d", &value), 1);
+    EXPECT_EQ(value, 41);
+    EXPECT_EQ(source.base, nullptr); // the buffer went back with the release
+    EXPECT_EQ(fgetc(fixture.file()), ' ');
+
+    ScanSource text = SecMakeStringSource("5", 1);
+    EXPECT_EQ(Engine<char>(nullptr, "%d", &value), -1);
+    EXPECT_EQ(Engine<char>(&text, nullptr, &value), -1);
+    EXPECT_EQ(Engine<wchar_t>(nullptr, L"%d", &value), -1);
+    EXPECT_EQ(Engine<wchar_t>(&text, nullptr, &value), -1);
+    EXPECT_EQ(text.remaining, 1u);
 }
 
 } // namespace
