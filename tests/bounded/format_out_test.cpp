@@ -339,6 +339,20 @@ TEST(FormatOut, Floating)
     // Long specifications and wide results go through heap blocks.
     CHECK_FORMAT("+000000001.500|+1.500        |", "%+#0000000014.3f|%-+#0000000014.3f|", 1.5, 1.5);
     CHECK_FORMAT((std::string(597, ' ') + "1.0").c_str(), "%600.1f", 1.0);
+    // A width just at the work area's base size (precision + 351, or + 4974
+    // for long double) still prints, from digits or from '*'.
+    for (int width : {356, 357, 358}) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        const std::string padded = std::string(static_cast<size_t>(width) - 8, ' ') + "1.000000";
+        CHECK_FORMAT((padded + "|").c_str(), ("%" + std::to_string(width) + "f|").c_str(), 1.0);
+        CHECK_FORMAT(padded.c_str(), "%*f", width, 1.0);
+    }
+    std::string big(5000, 'x');
+    EXPECT_EQ(sprintf_s(big.data(), big.size(), "%4980Lf", 1.0L), 4980);
+    EXPECT_STREQ(big.c_str(), (std::string(4972, ' ') + "1.000000").c_str());
+    std::wstring wide(400, L'x');
+    EXPECT_EQ(swprintf_s(wide.data(), wide.size(), L"%357f", 1.0), 357);
+    EXPECT_EQ(std::wstring(wide.c_str()), std::wstring(349, L' ') + L"1.000000");
     // Past the precision ceiling nothing is printed, but the argument is used up.
     CHECK_FORMAT("|7", "%.214748012f|%d", 1.0, 7);
     CHECK_FORMAT("|7", "%.214743389Lf|%d", 1.0L, 7);
