@@ -359,6 +359,112 @@ TEST(FormatOut, Floating)
     CHECK_FORMAT("|7", "%.*e|%d", 214748012, 1.0, 7);
 }
 
+// Which width each engine reads for c C s S under h, l, w and their mixes.
+// A character argument of U+0141 prints as 'A' when read narrow; a string
+// argument is passed in the width the row expects, so reading it in the
+// other width prints something other than "ab".
+TEST(FormatOut, CharacterAndStringWidthPerEngine)
+{
+    struct Row {
+        int line;
+        const char *spec;  // after the '%'
+        bool narrowEngineWide;
+        bool wideEngineWide;
+    };
+    const Row rows[] = {
+        {__LINE__, "c", false, true},    {__LINE__, "hc", false, false}, {__LINE__, "lc", true, true},
+        {__LINE__, "wc", true, true},    {__LINE__, "hlc", true, false}, {__LINE__, "C", true, false},
+        {__LINE__, "hC", false, false},  {__LINE__, "lC", true, true},   {__LINE__, "wC", true, true},
+        {__LINE__, "hlC", false, true},  {__LINE__, "s", false, false},  {__LINE__, "hs", false, false},
+        {__LINE__, "ls", true, true},    {__LINE__, "ws", true, false},  {__LINE__, "hls", true, false},
+        {__LINE__, "lhs", true, false},  {__LINE__, "S", true, false},   {__LINE__, "hS", false, false},
+        {__LINE__, "lS", true, true},    {__LINE__, "wS", true, false},  {__LINE__, "hlS", false, false},
+    };
+    ScopedLocale utf8("C.UTF-8");
+    const char narrowText[8] = "ab";  // zero bytes behind it, so a wide read stops too
+    const wchar_t *wideText = L"ab";
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << "row at line " << row.line << ": %" << row.spec);
+        const std::string format = std::string("%") + row.spec + "|";
+        const std::wstring wideFormat(format.begin(), format.end());
+        const char conversion = row.spec[strlen(row.spec) - 1];
+        const bool isChar = conversion == 'c' || conversion == 'C';
+        char buf[16];
+        wchar_t wide[16];
+        if (isChar) {
+            EXPECT_EQ(sprintf_s(buf, sizeof buf, format.c_str(), 0x141), row.narrowEngineWide ? 3 : 2);
+            EXPECT_STREQ(buf, row.narrowEngineWide ? "\xc5\x81|" : "A|");
+            EXPECT_EQ(swprintf_s(wide, 16, wideFormat.c_str(), 0x141), 2);
+            EXPECT_EQ(std::wstring(wide), row.wideEngineWide ? L"\u0141|" : L"A|");
+            continue;
+        }
+        const void *forNarrow = row.narrowEngineWide ? static_cast<const void *>(wideText) : narrowText;
+        EXPECT_EQ(sprintf_s(buf, sizeof buf, format.c_str(), forNarrow), 3);
+        EXPECT_STREQ(buf, "ab|");
+        const void *forWide = row.wideEngineWide ? static_cast<const void *>(wideText) : narrowText;
+        EXPECT_EQ(swprintf_s(wide, 16, wideFormat.c_str(), forWide), 3);
+        EXPECT_EQ(std::wstring(wide), L"ab|");
+    }
+}
+
+// The exported engines, called directly: count, -2 with the first size - 1
+// characters kept, or -1 with an empty destination.
+int CallEngine(char *dst, int size, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int n = SecVsnprintfImpl(dst, size, format, args);
+    va_end(args);
+    return n;
+}
+
+int CallWideEngine(wchar_t *dst, int size, const wchar_t *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int n = SecVswprintfImpl(dst, size, format, args);
+    va_end(args);
+    return n;
+}
+
+TEST(FormatOut, EngineResults)
+{
+    struct Row {
+        int line;
+        int size;
+        const char *format;
+        int result;
+        const char *content;
+    };
+    const Row rows[] = {
+        {__LINE__, 4, "a%dc", 3, "a5c"},
+        {__LINE__, 1, "", 0, ""},
+        {__LINE__, 4, "a%dcd", -2, "a5c"},
+        {__LINE__, 1, "a", -2, ""},
+        {__LINE__, 2, "%%", 1, "%"},
+        {__LINE__, 3, "ab%5d", -2, "ab"},
+        {__LINE__, 8, "ab%y", -1, ""},
+        {__LINE__, 8, "ab%", -1, ""},
+        {__LINE__, 3, "abc%n", -1, ""},  // filled exactly, then the error
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << "row at line " << row.line);
+        qvtest::GuardedBuffer dst(static_cast<size_t>(row.size));
+        memset(dst.data(), 'x', static_cast<size_t>(row.size));
+        EXPECT_EQ(CallEngine(dst.chars(), row.size, row.format, 5), row.result);
+        EXPECT_STREQ(dst.chars(), row.content);
+
+        const std::string format = row.format;
+        const std::wstring wideFormat(format.begin(), format.end());
+        qvtest::GuardedBuffer wideDst(static_cast<size_t>(row.size) * sizeof(wchar_t));
+        auto *w = reinterpret_cast<wchar_t *>(wideDst.data());
+        wmemset(w, L'x', static_cast<size_t>(row.size));
+        EXPECT_EQ(CallWideEngine(w, row.size, wideFormat.c_str(), 5), row.result);
+        const std::string content = row.content;
+        EXPECT_EQ(std::wstring(w), std::wstring(content.begin(), content.end()));
+    }
+}
+
 TEST(FormatOut, WideEngineConversions)
 {
     CHECK_WIDE(L"narrow|wide|narrow|wide|narrow|narrow", L"%s|%ls|%S|%lS|%hs|%ws", "narrow", L"wide", "narrow",
