@@ -321,6 +321,8 @@ TEST(FormatOut, WideTextInNarrowOutput)
         ScopedLocale utf8("C.UTF-8");
         // Padding counts wide characters: 2 spaces for one two-byte character.
         CHECK_FORMAT("  \xc3\xa9|\xc3\xa9", "%3ls|%lc", L"\u00e9", static_cast<wint_t>(0xE9));
+        // A precision counts wide characters too, not the bytes they become.
+        CHECK_FORMAT("\xc3\xa9|  \xc3\xa9|", "%.1ls|%3.1ls|", L"\u00e9\u00e9", L"\u00e9\u00e9");
     }
     ScopedLocale c("C");
     CHECK_FORMAT(nullptr, "%ls", L"\u00e9");
