@@ -107,6 +107,7 @@ TEST(FormatOut, ResultAndContentOfEachFunction)
         {__LINE__, Fn::Snprintf, 4, 10, "abcdef", -1, ""},
         {__LINE__, Fn::Snprintf, 10, 6, "abcdef", 6, "abcdef"},
         {__LINE__, Fn::Snprintf, 10, 5, "abcdef", -1, "abcde"},
+        {__LINE__, Fn::Snprintf, 6, 5, "abcdef", -1, "abcde"},  // count one below dstMax still keeps
         {__LINE__, Fn::Snprintf, 7, 7, "abcdef", 6, "abcdef"},
         {__LINE__, Fn::Snprintf, 6, 6, "abcdef", -1, ""},
         {__LINE__, Fn::Snprintf, 5, 0, "", 0, ""},
