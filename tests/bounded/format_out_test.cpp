@@ -300,6 +300,13 @@ TEST(FormatOut, StringsNeverReadPastPrecision)
     CHECK_FORMAT("ab|abc|", "%.2s|%.3s|", text.chars(), text.chars());
     qvtest::GuardedBuffer nothing(0);
     CHECK_FORMAT("[]", "[%.0s]", nothing.chars());
+    // The same for wide text, in both engines.
+    qvtest::GuardedBuffer wideText(3 * sizeof(wchar_t));
+    auto *w = reinterpret_cast<wchar_t *>(wideText.data());
+    wmemcpy(w, L"abc", 3);
+    CHECK_FORMAT("ab|abc|", "%.2ls|%.3ls|", w, w);
+    CHECK_WIDE(L"ab|abc|", L"%.2ls|%.3ls|", w, w);
+    CHECK_WIDE(L"ab|abc|", L"%.2s|%.3s|", text.chars(), text.chars());
     CHECK_FORMAT("hel|  hel|hello", "%.3s|%5.3s|%s", "hello", "hello", "hello");
     CHECK_FORMAT("   ab|ab   |", "%05s|%-5s|", "ab", "ab");
 }
