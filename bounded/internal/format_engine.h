@@ -154,7 +154,10 @@ EmitStatus RenderFloat(FormatSpec &spec, const Char *specBegin, const Char *spec
         return EmitStatus::Ok;
     }
     size_t workSize = static_cast<size_t>(spec.precision) + (kLong ? kLongDoubleWorkExtra : kFloatWorkExtra);
-    if (static_cast<size_t>(spec.width) > workSize) {
+    // A width equal to the base size fills it exactly and leaves no byte for
+    // the platform's terminator, so it needs the wider area too: ("%357f", 1.0)
+    // would otherwise print nothing while %356f and %358f print.
+    if (static_cast<size_t>(spec.width) >= workSize) {
         workSize = static_cast<size_t>(spec.width) + 2;
     }
     char localWork[kLocalWorkSize];

@@ -107,6 +107,7 @@ TEST(FormatOut, ResultAndContentOfEachFunction)
         {__LINE__, Fn::Snprintf, 4, 10, "abcdef", -1, ""},
         {__LINE__, Fn::Snprintf, 10, 6, "abcdef", 6, "abcdef"},
         {__LINE__, Fn::Snprintf, 10, 5, "abcdef", -1, "abcde"},
+        {__LINE__, Fn::Snprintf, 6, 5, "abcdef", -1, "abcde"},  // count one below dstMax still keeps
         {__LINE__, Fn::Snprintf, 7, 7, "abcdef", 6, "abcdef"},
         {__LINE__, Fn::Snprintf, 6, 6, "abcdef", -1, ""},
         {__LINE__, Fn::Snprintf, 5, 0, "", 0, ""},
@@ -299,6 +300,13 @@ TEST(FormatOut, StringsNeverReadPastPrecision)
     CHECK_FORMAT("ab|abc|", "%.2s|%.3s|", text.chars(), text.chars());
     qvtest::GuardedBuffer nothing(0);
     CHECK_FORMAT("[]", "[%.0s]", nothing.chars());
+    // The same for wide text, in both engines.
+    qvtest::GuardedBuffer wideText(3 * sizeof(wchar_t));
+    auto *w = reinterpret_cast<wchar_t *>(wideText.data());
+    wmemcpy(w, L"abc", 3);
+    CHECK_FORMAT("ab|abc|", "%.2ls|%.3ls|", w, w);
+    CHECK_WIDE(L"ab|abc|", L"%.2ls|%.3ls|", w, w);
+    CHECK_WIDE(L"ab|abc|", L"%.2s|%.3s|", text.chars(), text.chars());
     CHECK_FORMAT("hel|  hel|hello", "%.3s|%5.3s|%s", "hello", "hello", "hello");
     CHECK_FORMAT("   ab|ab   |", "%05s|%-5s|", "ab", "ab");
 }
@@ -321,6 +329,8 @@ TEST(FormatOut, WideTextInNarrowOutput)
         ScopedLocale utf8("C.UTF-8");
         // Padding counts wide characters: 2 spaces for one two-byte character.
         CHECK_FORMAT("  \xc3\xa9|\xc3\xa9", "%3ls|%lc", L"\u00e9", static_cast<wint_t>(0xE9));
+        // A precision counts wide characters too, not the bytes they become.
+        CHECK_FORMAT("\xc3\xa9|  \xc3\xa9|", "%.1ls|%3.1ls|", L"\u00e9\u00e9", L"\u00e9\u00e9");
     }
     ScopedLocale c("C");
     CHECK_FORMAT(nullptr, "%ls", L"\u00e9");
@@ -339,10 +349,130 @@ TEST(FormatOut, Floating)
     // Long specifications and wide results go through heap blocks.
     CHECK_FORMAT("+000000001.500|+1.500        |", "%+#0000000014.3f|%-+#0000000014.3f|", 1.5, 1.5);
     CHECK_FORMAT((std::string(597, ' ') + "1.0").c_str(), "%600.1f", 1.0);
+    // A width just at the work area's base size (precision + 351, or + 4974
+    // for long double) still prints, from digits or from '*'.
+    for (int width : {356, 357, 358}) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        const std::string padded = std::string(static_cast<size_t>(width) - 8, ' ') + "1.000000";
+        CHECK_FORMAT((padded + "|").c_str(), ("%" + std::to_string(width) + "f|").c_str(), 1.0);
+        CHECK_FORMAT(padded.c_str(), "%*f", width, 1.0);
+    }
+    std::string big(5000, 'x');
+    EXPECT_EQ(sprintf_s(big.data(), big.size(), "%4980Lf", 1.0L), 4980);
+    EXPECT_STREQ(big.c_str(), (std::string(4972, ' ') + "1.000000").c_str());
+    std::wstring wide(400, L'x');
+    EXPECT_EQ(swprintf_s(wide.data(), wide.size(), L"%357f", 1.0), 357);
+    EXPECT_EQ(std::wstring(wide.c_str()), std::wstring(349, L' ') + L"1.000000");
     // Past the precision ceiling nothing is printed, but the argument is used up.
     CHECK_FORMAT("|7", "%.214748012f|%d", 1.0, 7);
     CHECK_FORMAT("|7", "%.214743389Lf|%d", 1.0L, 7);
     CHECK_FORMAT("|7", "%.*e|%d", 214748012, 1.0, 7);
+}
+
+// Which width each engine reads for c C s S under h, l, w and their mixes.
+// A character argument of U+0141 prints as 'A' when read narrow; a string
+// argument is passed in the width the row expects, so reading it in the
+// other width prints something other than "ab".
+TEST(FormatOut, CharacterAndStringWidthPerEngine)
+{
+    struct Row {
+        int line;
+        const char *spec;  // after the '%'
+        bool narrowEngineWide;
+        bool wideEngineWide;
+    };
+    const Row rows[] = {
+        {__LINE__, "c", false, true},    {__LINE__, "hc", false, false}, {__LINE__, "lc", true, true},
+        {__LINE__, "wc", true, true},    {__LINE__, "hlc", true, false}, {__LINE__, "C", true, false},
+        {__LINE__, "hC", false, false},  {__LINE__, "lC", true, true},   {__LINE__, "wC", true, true},
+        {__LINE__, "hlC", false, true},  {__LINE__, "s", false, false},  {__LINE__, "hs", false, false},
+        {__LINE__, "ls", true, true},    {__LINE__, "ws", true, false},  {__LINE__, "hls", true, false},
+        {__LINE__, "lhs", true, false},  {__LINE__, "S", true, false},   {__LINE__, "hS", false, false},
+        {__LINE__, "lS", true, true},    {__LINE__, "wS", true, false},  {__LINE__, "hlS", false, false},
+    };
+    ScopedLocale utf8("C.UTF-8");
+    const char narrowText[8] = "ab";  // zero bytes behind it, so a wide read stops too
+    const wchar_t *wideText = L"ab";
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << "row at line " << row.line << ": %" << row.spec);
+        const std::string format = std::string("%") + row.spec + "|";
+        const std::wstring wideFormat(format.begin(), format.end());
+        const char conversion = row.spec[strlen(row.spec) - 1];
+        const bool isChar = conversion == 'c' || conversion == 'C';
+        char buf[16];
+        wchar_t wide[16];
+        if (isChar) {
+            EXPECT_EQ(sprintf_s(buf, sizeof buf, format.c_str(), 0x141), row.narrowEngineWide ? 3 : 2);
+            EXPECT_STREQ(buf, row.narrowEngineWide ? "\xc5\x81|" : "A|");
+            EXPECT_EQ(swprintf_s(wide, 16, wideFormat.c_str(), 0x141), 2);
+            EXPECT_EQ(std::wstring(wide), row.wideEngineWide ? L"\u0141|" : L"A|");
+            continue;
+        }
+        const void *forNarrow = row.narrowEngineWide ? static_cast<const void *>(wideText) : narrowText;
+        EXPECT_EQ(sprintf_s(buf, sizeof buf, format.c_str(), forNarrow), 3);
+        EXPECT_STREQ(buf, "ab|");
+        const void *forWide = row.wideEngineWide ? static_cast<const void *>(wideText) : narrowText;
+        EXPECT_EQ(swprintf_s(wide, 16, wideFormat.c_str(), forWide), 3);
+        EXPECT_EQ(std::wstring(wide), L"ab|");
+    }
+}
+
+// The exported engines, called directly: count, -2 with the first size - 1
+// characters kept, or -1 with an empty destination.
+int CallEngine(char *dst, int size, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int n = SecVsnprintfImpl(dst, size, format, args);
+    va_end(args);
+    return n;
+}
+
+int CallWideEngine(wchar_t *dst, int size, const wchar_t *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int n = SecVswprintfImpl(dst, size, format, args);
+    va_end(args);
+    return n;
+}
+
+TEST(FormatOut, EngineResults)
+{
+    struct Row {
+        int line;
+        int size;
+        const char *format;
+        int result;
+        const char *content;
+    };
+    const Row rows[] = {
+        {__LINE__, 4, "a%dc", 3, "a5c"},
+        {__LINE__, 1, "", 0, ""},
+        {__LINE__, 4, "a%dcd", -2, "a5c"},
+        {__LINE__, 1, "a", -2, ""},
+        {__LINE__, 2, "%%", 1, "%"},
+        {__LINE__, 3, "ab%5d", -2, "ab"},
+        {__LINE__, 8, "ab%y", -1, ""},
+        {__LINE__, 8, "ab%", -1, ""},
+        {__LINE__, 3, "abc%n", -1, ""},  // filled exactly, then the error
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << "row at line " << row.line);
+        qvtest::GuardedBuffer dst(static_cast<size_t>(row.size));
+        memset(dst.data(), 'x', static_cast<size_t>(row.size));
+        EXPECT_EQ(CallEngine(dst.chars(), row.size, row.format, 5), row.result);
+        EXPECT_STREQ(dst.chars(), row.content);
+
+        const std::string format = row.format;
+        const std::wstring wideFormat(format.begin(), format.end());
+        qvtest::GuardedBuffer wideDst(static_cast<size_t>(row.size) * sizeof(wchar_t));
+        auto *w = reinterpret_cast<wchar_t *>(wideDst.data());
+        wmemset(w, L'x', static_cast<size_t>(row.size));
+        EXPECT_EQ(CallWideEngine(w, row.size, wideFormat.c_str(), 5), row.result);
+        const std::string content = row.content;
+        EXPECT_EQ(std::wstring(w), std::wstring(content.begin(), content.end()));
+    }
 }
 
 TEST(FormatOut, WideEngineConversions)
