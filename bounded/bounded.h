@@ -133,8 +133,8 @@ SEC_API int strncpy_error(char *dst, size_t dstMax, const char *src, size_t coun
 #define SEC_MAX_WIDTH 214748360
 
 /*
- * The engines. size counts the terminator and must be at least 1; the
- * arguments are not checked. Result: characters written without the
+ * The engines. size counts the terminator; a null dst or format, or a size
+ * below 1, gives -1 and nothing is written. Result: characters written without the
  * terminator; -2 when the text did not fit (dst holds its first size - 1
  * characters and a terminator); -1 on a format error (dst[0] is cleared).
  */

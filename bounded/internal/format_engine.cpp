@@ -23,12 +23,19 @@ int FormatWide(wchar_t *dst, int size, const wchar_t *format, va_list args)
 
 } // namespace quorvantis::bounded
 
+// Called directly, the engines refuse what would write outside dst.
 int SecVsnprintfImpl(char *dst, int size, const char *format, va_list args)
 {
+    if (dst == nullptr || size < 1 || format == nullptr) {
+        return -1;
+    }
     return quorvantis::bounded::FormatNarrow(dst, size, format, args);
 }
 
 int SecVswprintfImpl(wchar_t *dst, int size, const wchar_t *format, va_list args)
 {
+    if (dst == nullptr || size < 1 || format == nullptr) {
+        return -1;
+    }
     return quorvantis::bounded::FormatWide(dst, size, format, args);
 }

@@ -475,6 +475,22 @@ TEST(FormatOut, EngineResults)
     }
 }
 
+TEST(FormatOut, EnginesRefuseWhatWouldWriteOutsideTheDestination)
+{
+    qvtest::GuardedBuffer dst(1, qvtest::GuardedBuffer::Place::AfterGuard); // dst[-1] faults
+    EXPECT_EQ(CallEngine(dst.chars(), 0, "a", 5), -1);
+    EXPECT_EQ(CallEngine(dst.chars(), -1, "a", 5), -1);
+    EXPECT_EQ(CallEngine(nullptr, 8, "a", 5), -1);
+    EXPECT_EQ(CallEngine(dst.chars(), 1, nullptr, 5), -1);
+    EXPECT_EQ(dst.data()[0], 0xA5); // untouched
+
+    qvtest::GuardedBuffer wide(sizeof(wchar_t), qvtest::GuardedBuffer::Place::AfterGuard);
+    auto *w = reinterpret_cast<wchar_t *>(wide.data());
+    EXPECT_EQ(CallWideEngine(w, 0, L"a", 5), -1);
+    EXPECT_EQ(CallWideEngine(nullptr, 8, L"a", 5), -1);
+    EXPECT_EQ(CallWideEngine(w, 1, nullptr, 5), -1);
+}
+
 TEST(FormatOut, WideEngineConversions)
 {
     CHECK_WIDE(L"narrow|wide|narrow|wide|narrow|narrow", L"%s|%ls|%S|%lS|%hs|%ws", "narrow", L"wide", "narrow",
