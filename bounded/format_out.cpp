@@ -1,46 +1,20 @@
-// Narrow formatted output: argument tests and the mapping of engine results
-// to each public contract. The variadic forms and the va_list forms share one
-// internal function each, so none calls another through its exported name.
+// Narrow formatted output: the mapping of engine results to each public
+// contract.
 #include <cstdarg>
 
 #include "bounded/bounded.h"
-#include "bounded/internal/format_entry.h"
+#include "bounded/internal/format_public.h"
 
 namespace {
 
+using quorvantis::bounded::ClearAndFail;
 using quorvantis::bounded::FormatNarrow;
+using quorvantis::bounded::FormatWhole;
 using quorvantis::bounded::kFormatTruncated;
+using quorvantis::bounded::RejectArguments;
+using quorvantis::bounded::UsableDst;
 
 constexpr size_t kMaxCount = 0x7FFFFFFE;
-
-bool UsableDst(const char *dst, size_t dstMax)
-{
-    return dst != nullptr && dstMax >= 1 && dstMax <= SEC_MAX_LEN;
-}
-
-// Bad arguments: clear what can be cleared and fail.
-int RejectArguments(char *dst, size_t dstMax)
-{
-    if (UsableDst(dst, dstMax)) {
-        dst[0] = '\0';
-    }
-    return -1;
-}
-
-int ClearAndFail(char *dst)
-{
-    dst[0] = '\0';
-    return -1;
-}
-
-int FormatWhole(char *dst, size_t dstMax, const char *format, va_list args)
-{
-    if (format == nullptr || !UsableDst(dst, dstMax)) {
-        return RejectArguments(dst, dstMax);
-    }
-    const int n = FormatNarrow(dst, static_cast<int>(dstMax), format, args);
-    return n >= 0 ? n : ClearAndFail(dst);
-}
 
 int FormatCount(char *dst, size_t dstMax, size_t count, const char *format, va_list args)
 {
