@@ -33,23 +33,12 @@ inline bool SecCopyMayRun(const void *dst, size_t dstMax, const void *src, size_
 // The ordered diagnosis of a copy that did not take the fast path.
 SEC_COLD int SecMemcpyDiagnose(void *dst, size_t dstMax, const void *src, size_t count)
 {
-    if (!qb::SecIsValidMax(dstMax, SEC_MAX_LEN)) {
-        return SEC_ERANGE;
-    }
-    if (dst == nullptr) {
-        return SEC_EINVAL;
-    }
-    if (src == nullptr) {
-        memset(dst, 0, dstMax);
-        return SEC_EINVAL_CLEARED;
-    }
-    if (count > dstMax) {
-        memset(dst, 0, dstMax);
-        return SEC_ERANGE_CLEARED;
+    const int code = qb::SecCheckCopyArgs(dst, dstMax, src, count);
+    if (code != SEC_OK) {
+        return code;
     }
     if (qb::SecAreasOverlap(dst, src, count)) {
-        memset(dst, 0, dstMax);
-        return SEC_EOVERLAP_CLEARED;
+        return qb::SecResetMemory(dst, dstMax, SEC_EOVERLAP_CLEARED);
     }
     return SEC_OK; // count == 0 or dst == src: nothing to copy
 }
@@ -118,24 +107,11 @@ SEC_HOT_ENTRY int memcpy_sOptTc(void *dst, size_t dstMax, const void *src, size_
 
 int memmove_s(void *dst, size_t dstMax, const void *src, size_t count)
 {
-    if (!qb::SecIsValidMax(dstMax, SEC_MAX_LEN)) {
-        return SEC_ERANGE;
-    }
-    if (dst == nullptr) {
-        return SEC_EINVAL;
-    }
-    if (src == nullptr) {
-        memset(dst, 0, dstMax);
-        return SEC_EINVAL_CLEARED;
-    }
-    if (count > dstMax) {
-        memset(dst, 0, dstMax);
-        return SEC_ERANGE_CLEARED;
-    }
-    if (dst != src && count != 0) {
+    const int code = qb::SecCheckCopyArgs(dst, dstMax, src, count);
+    if (code == SEC_OK && dst != src && count != 0) {
         memmove(dst, src, count);
     }
-    return SEC_OK;
+    return code;
 }
 
 SEC_HOT_ENTRY int memset_s(void *dst, size_t dstMax, int fill, size_t count)

@@ -16,15 +16,9 @@ constexpr size_t kInlineStringCopy = 32;
 // and for a string that does not fit.
 SEC_COLD int SecStrcpyDiagnose(char *dst, size_t dstMax, const char *src)
 {
-    if (!qb::SecIsValidMax(dstMax, SEC_MAX_LEN)) {
-        return SEC_ERANGE;
-    }
-    if (dst == nullptr) {
-        return SEC_EINVAL;
-    }
-    if (src == nullptr) {
-        qb::SecClearString(dst);
-        return SEC_EINVAL_CLEARED;
+    const int code = qb::SecCheckStringArgs(dst, dstMax, src);
+    if (code != SEC_OK) {
+        return code;
     }
     if (strnlen(src, dstMax) < dstMax) {
         return SEC_OK; // fits (an empty string always does); nothing written
@@ -67,15 +61,9 @@ int strncpy_s(char *dst, size_t dstMax, const char *src, size_t count)
 
 int strncpy_error(char *dst, size_t dstMax, const char *src, size_t count)
 {
-    if (!qb::SecIsValidMax(dstMax, SEC_MAX_LEN)) {
-        return SEC_ERANGE;
-    }
-    if (dst == nullptr) {
-        return SEC_EINVAL;
-    }
-    if (src == nullptr) {
-        qb::SecClearString(dst);
-        return SEC_EINVAL_CLEARED;
+    const int code = qb::SecCheckStringArgs(dst, dstMax, src);
+    if (code != SEC_OK) {
+        return code;
     }
     if (count > SEC_MAX_LEN) {
         qb::SecClearString(dst);
@@ -95,15 +83,9 @@ int strncpy_error(char *dst, size_t dstMax, const char *src, size_t count)
 
 int wcscpy_s(wchar_t *dst, size_t dstMax, const wchar_t *src)
 {
-    if (!qb::SecIsValidMax(dstMax, SEC_MAX_WLEN)) {
-        return SEC_ERANGE;
-    }
-    if (dst == nullptr) {
-        return SEC_EINVAL;
-    }
-    if (src == nullptr) {
-        qb::SecClearString(dst);
-        return SEC_EINVAL_CLEARED;
+    const int code = qb::SecCheckStringArgs(dst, dstMax, src);
+    if (code != SEC_OK) {
+        return code;
     }
     const size_t len = wcsnlen(src, dstMax);
     if (len == dstMax) {

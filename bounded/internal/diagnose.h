@@ -72,6 +72,51 @@ inline void SecClearString(Char *dst)
     dst[0] = Char(0);
 }
 
+// The first checks of every string function, in this order: a capacity of 0
+// or above the limit, a null destination, a null source (which resets dst[0]).
+// SEC_OK when all pass.
+template <typename Char>
+inline int SecCheckStringArgs(Char *dst, size_t dstMax, const Char *src)
+{
+    if (!SecIsValidMax(dstMax, SecCharTraits<Char>::maxLen)) {
+        return SEC_ERANGE;
+    }
+    if (dst == nullptr) {
+        return SEC_EINVAL;
+    }
+    if (src == nullptr) {
+        SecClearString(dst);
+        return SEC_EINVAL_CLEARED;
+    }
+    return SEC_OK;
+}
+
+// Memory reset: all dstMax bytes become zero.
+inline int SecResetMemory(void *dst, size_t dstMax, int code)
+{
+    memset(dst, 0, dstMax);
+    return code;
+}
+
+// The checks memcpy_s and memmove_s share, in this order: capacity, null
+// destination, null source, count above capacity. SEC_OK when the copy may go on.
+inline int SecCheckCopyArgs(void *dst, size_t dstMax, const void *src, size_t count)
+{
+    if (!SecIsValidMax(dstMax, SEC_MAX_LEN)) {
+        return SEC_ERANGE;
+    }
+    if (dst == nullptr) {
+        return SEC_EINVAL;
+    }
+    if (src == nullptr) {
+        return SecResetMemory(dst, dstMax, SEC_EINVAL_CLEARED);
+    }
+    if (count > dstMax) {
+        return SecResetMemory(dst, dstMax, SEC_ERANGE_CLEARED);
+    }
+    return SEC_OK;
+}
+
 } // namespace quorvantis::bounded
 
 #endif

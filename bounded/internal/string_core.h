@@ -23,15 +23,9 @@ template <typename Char, bool termOnSame>
 int SecCopyCounted(Char *dst, size_t dstMax, const Char *src, size_t count)
 {
     constexpr size_t limit = SecCharTraits<Char>::maxLen;
-    if (!SecIsValidMax(dstMax, limit)) {
-        return SEC_ERANGE;
-    }
-    if (dst == nullptr) {
-        return SEC_EINVAL;
-    }
-    if (src == nullptr) {
-        SecClearString(dst);
-        return SEC_EINVAL_CLEARED;
+    const int code = SecCheckStringArgs(dst, dstMax, src);
+    if (code != SEC_OK) {
+        return code;
     }
     if (count > limit) {
         SecClearString(dst);
@@ -71,15 +65,9 @@ template <typename Char, bool counted>
 int SecConcat(Char *dst, size_t dstMax, const Char *src, size_t count)
 {
     constexpr size_t limit = SecCharTraits<Char>::maxLen;
-    if (!SecIsValidMax(dstMax, limit)) {
-        return SEC_ERANGE;
-    }
-    if (dst == nullptr) {
-        return SEC_EINVAL;
-    }
-    if (src == nullptr) {
-        SecClearString(dst);
-        return SEC_EINVAL_CLEARED;
+    const int code = SecCheckStringArgs(dst, dstMax, src);
+    if (code != SEC_OK) {
+        return code;
     }
     if (counted && count > limit) {
         SecClearString(dst);
