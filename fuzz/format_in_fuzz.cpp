@@ -20,7 +20,7 @@
 #include "bounded/bounded.h"
 #include "bounded/internal/scan_input.h"
 #include "bounded/internal/scan_set.h"
-#include "bounded/internal/scan_spec.h"
+#include "bounded/internal/scan_conversion.h"
 
 namespace {
 

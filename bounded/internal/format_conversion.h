@@ -1,10 +1,10 @@
-// The record the parser fills for one conversion specification.
+// The record the parser fills for one conversion ("%-08.3lld" and the like).
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_FORMAT_CONVERSION_H
 #define QUORVANTIS_BOUNDED_INTERNAL_FORMAT_CONVERSION_H
 
 #include <cstdint>
 
-// The per-specification steps (parse, convert, emit) folded into the engine
+// The per-conversion steps (parse, convert, emit) folded into the engine
 // loop: as separate calls their prologues and the record passed through
 // memory cost about a third of a short conversion.
 #define QV_FORMAT_HOT inline __attribute__((always_inline))

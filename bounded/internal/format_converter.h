@@ -1,4 +1,4 @@
-// Converters: turn one parsed specification and its argument into a text and
+// Converters: turn one parsed conversion and its argument into a text and
 // a prefix. They never look at the destination; emission and capacity belong
 // to the engine and the sink.
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_FORMAT_CONVERTER_H

@@ -1,5 +1,5 @@
 // The output engine shared by the narrow and the wide entry points: copy the
-// text between specifications, parse each specification, convert it, emit it
+// text between conversions, parse each conversion, convert it, emit it
 // with its padding. Instantiated only as SecVsnprintfImpl / SecVswprintfImpl.
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_FORMAT_ENGINE_H
 #define QUORVANTIS_BOUNDED_INTERNAL_FORMAT_ENGINE_H
@@ -141,7 +141,7 @@ int FormatFloatValue(char *work, size_t workSize, const char *copy, const Format
     return SecFormatFloat(work, workSize, copy, value);
 }
 
-// The work area and specification copy for one value; T is double or long
+// The work area and conversion copy for one value; T is double or long
 // double. Exhausted memory or a precision beyond the ceiling print nothing.
 template <class T, class Char>
 EmitStatus RenderFloat(FormatSpec &spec, const Char *specBegin, const Char *specEnd, T value, FormatSink<Char> &sink)
@@ -186,7 +186,7 @@ EmitStatus RenderFloat(FormatSpec &spec, const Char *specBegin, const Char *spec
         asWritten = (spec.flags & kSizeMask) == 0 && !spec.widthFromArg && !spec.precisionFromArg;
     }
     if (asWritten) {
-        // Nothing to leave out: the specification goes as written.
+        // Nothing to leave out: the conversion goes as written.
         for (size_t i = 0; i < specLength; ++i) {
             copy[i] = static_cast<char>(specBegin[i]);
         }
@@ -252,7 +252,7 @@ QV_FORMAT_HOT EmitStatus PerformConversion(FormatSpec &spec, const Char *specBeg
     return EmitConversion(spec, text, sink);
 }
 
-// Most runs between specifications are short, and a library scan only pays
+// Most runs between conversions are short, and a library scan only pays
 // off on the long ones.
 inline const char *FindPercentOrEnd(const char *p)
 {
@@ -279,10 +279,10 @@ template <class Char, class Args>
 int FormatEngine(Char *dst, int size, const Char *format, Args &args)
 {
     FormatSink<Char> sink(dst, size);
-    FormatSpec spec;  // filled afresh by each ParseSpecification
+    FormatSpec spec;  // filled afresh by each ParseConversion
     const Char *p = format;
     for (;;) {
-        // Outside a specification only '%' changes state, so the text up to
+        // Outside a conversion only '%' changes state, so the text up to
         // it is copied as one run.
         const Char *run = p;
         p = FindPercentOrEnd(p);
@@ -293,7 +293,7 @@ int FormatEngine(Char *dst, int size, const Char *format, Args &args)
             return sink.Finish();
         }
         const Char *specBegin = p++;
-        switch (ParseSpecification(p, args, spec)) {
+        switch (ParseConversion(p, args, spec)) {
         case ParseOutcome::Error:
             return sink.Fail();
         case ParseOutcome::Literal:

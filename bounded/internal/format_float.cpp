@@ -22,7 +22,7 @@ int SecFormatFloat(char *work, size_t workSize, const char *spec, ...)
 template <class Char>
 void CopyFloatSpec(const Char *begin, const Char *end, bool longDouble, char *out)
 {
-    // The grammar admits only characters below 0x7F inside a specification,
+    // The grammar admits only characters below 0x7F inside a conversion,
     // so keeping the low 8 bits of a wide one is exact.
     auto low8 = [](Char c) { return static_cast<char>(static_cast<unsigned char>(c)); };
     const Char *last = end - 1;  // the conversion letter

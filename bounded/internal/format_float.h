@@ -12,7 +12,7 @@ namespace quorvantis::bounded {
 // when it did not fit), or a negative value on failure.
 int SecFormatFloat(char *work, size_t workSize, const char *spec, ...) __attribute__((format(printf, 3, 4)));
 
-// Copies the specification [begin, end) ('%' through the conversion letter)
+// Copies the conversion [begin, end) ('%' through the conversion letter)
 // into out, which holds end - begin + 1 bytes, as the platform must read it:
 // size markers are left out and a single L put back for a long double
 // (the platform would read "ll" as long double and "I64" as a width), and so

@@ -1,4 +1,4 @@
-// Walks one conversion specification through the state machine of
+// Walks one conversion through the state machine of
 // format_tables.h. Width and precision given as '*' are taken from the
 // argument source as they are met, so the caller's arguments stay in order.
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_FORMAT_PARSER_H
@@ -12,7 +12,7 @@ namespace quorvantis::bounded {
 enum class ParseOutcome {
     Conversion, // spec holds a conversion to perform
     Literal,    // spec.conversion is a character to print as text ("%%", or the I of "%Iq")
-    Error,      // the format is invalid here, or ends inside the specification
+    Error,      // the format is invalid here, or ends inside the conversion
 };
 
 // A '*' width turned negative means left-justify; compared unsigned, so a
@@ -49,7 +49,7 @@ inline bool AccumulateDigit(int &value, int digit)
 // the last character used; on Error its position is unspecified. Args needs
 // NextInt() for '*'.
 template <class Char, class Args>
-QV_FORMAT_HOT ParseOutcome ParseSpecification(const Char *&cursor, Args &args, FormatSpec &spec)
+QV_FORMAT_HOT ParseOutcome ParseConversion(const Char *&cursor, Args &args, FormatSpec &spec)
 {
     spec = FormatSpec{};
     if (ClassOf(*cursor) == CharClass::Conversion) {
@@ -154,7 +154,7 @@ QV_FORMAT_HOT ParseOutcome ParseSpecification(const Char *&cursor, Args &args, F
             spec.conversion = static_cast<char>(c);
             cursor = p + 1;
             return ParseOutcome::Conversion;
-        default:  // Invalid; Percent cannot follow inside a specification
+        default:  // Invalid; Percent cannot follow inside a conversion
             return ParseOutcome::Error;
         }
         state = next;

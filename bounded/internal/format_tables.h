@@ -1,4 +1,4 @@
-// Grammar of a format specification as data: the class of every character and
+// Grammar of a format conversion as data: the class of every character and
 // the next state for each (class, state) pair, plus the constant texts the
 // converters print.
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_FORMAT_TABLES_H

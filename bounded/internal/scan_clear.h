@@ -12,7 +12,7 @@
 #include <wchar.h>
 
 #include "bounded/internal/scan_set.h"
-#include "bounded/internal/scan_spec.h"
+#include "bounded/internal/scan_conversion.h"
 
 namespace quorvantis {
 namespace bounded {

@@ -26,7 +26,7 @@
 #include "bounded/internal/scan_number.h"
 #include "bounded/internal/scan_set.h"
 #include "bounded/internal/scan_source.h"
-#include "bounded/internal/scan_spec.h"
+#include "bounded/internal/scan_conversion.h"
 
 namespace quorvantis {
 namespace bounded {

@@ -14,7 +14,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "bounded/internal/scan_spec.h"
+#include "bounded/internal/scan_conversion.h"
 
 namespace quorvantis {
 namespace bounded {

@@ -1,10 +1,10 @@
-// The specification decoder and the scan-set builder, checked as whole records.
+// The conversion decoder and the scan-set builder, checked as whole records.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "bounded/internal/scan_set.h"
-#include "bounded/internal/scan_spec.h"
+#include "bounded/internal/scan_conversion.h"
 
 namespace {
 

@@ -349,7 +349,7 @@ TEST(SscanfS, FormatErrors)
     EXPECT_EQ(sscanf_s("5", "%2147483690d", &a), -1); // width overflow
     EXPECT_EQ(sscanf_s("5", "%214748369d", &a), 1);
     EXPECT_EQ(a, 5);
-    EXPECT_EQ(sscanf_s("5 6", "%d %", &a), -1); // the format ends inside a specification
+    EXPECT_EQ(sscanf_s("5 6", "%d %", &a), -1); // the format ends inside a conversion
     EXPECT_EQ(sscanf_s("5 6", "%d %l", &a), -1);
 }
 

@@ -76,7 +76,7 @@ private:
     int failures_ = 0;
 };
 
-// One random specification: flags, width and precision, with '*' values.
+// One random conversion: flags, width and precision, with '*' values.
 struct Shape {
     std::string text;  // from '%' up to, not including, the size and letter
     bool starWidth = false;

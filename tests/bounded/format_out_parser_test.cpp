@@ -1,4 +1,4 @@
-// The specification parser and the float specification copy, alone.
+// The conversion parser and the float conversion copy, alone.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -58,7 +58,7 @@ void CheckRows(const std::vector<Row> &rows)
         MockArgs args{row.ints};
         FormatSpec spec;
         const char *cursor = row.text;
-        const ParseOutcome outcome = ParseSpecification(cursor, args, spec);
+        const ParseOutcome outcome = ParseConversion(cursor, args, spec);
         ASSERT_EQ(outcome, row.outcome);
         if (outcome != ParseOutcome::Error) {
             EXPECT_EQ(spec, row.expected) << "flags " << std::hex << spec.flags << " width " << std::dec
@@ -70,7 +70,7 @@ void CheckRows(const std::vector<Row> &rows)
         MockArgs wideArgs{row.ints};
         FormatSpec wideSpec;
         const wchar_t *wideCursor = wide.c_str();
-        EXPECT_EQ(ParseSpecification(wideCursor, wideArgs, wideSpec), outcome);
+        EXPECT_EQ(ParseConversion(wideCursor, wideArgs, wideSpec), outcome);
         if (outcome != ParseOutcome::Error) {
             EXPECT_EQ(wideSpec, spec);
         }
@@ -155,7 +155,7 @@ TEST(FormatParser, WideCharactersAboveAsciiAreNeverGrammar)
         MockArgs args;
         FormatSpec spec;
         const wchar_t *cursor = text;
-        EXPECT_EQ(ParseSpecification(cursor, args, spec), ParseOutcome::Error);
+        EXPECT_EQ(ParseConversion(cursor, args, spec), ParseOutcome::Error);
     }
 }
 

@@ -346,7 +346,7 @@ TEST(FormatOut, Floating)
     // Size markers the platform would read differently are not passed on.
     CHECK_FORMAT("2.500000 2.500000 2.500000 2.500000", "%llf %I64f %lf %Nf", 2.5, 2.5, 2.5, 2.5);
     CHECK_FORMAT("  2.500000", "%*5f", 10, 2.5);
-    // Long specifications and wide results go through heap blocks.
+    // Long conversions and wide results go through heap blocks.
     CHECK_FORMAT("+000000001.500|+1.500        |", "%+#0000000014.3f|%-+#0000000014.3f|", 1.5, 1.5);
     CHECK_FORMAT((std::string(597, ' ') + "1.0").c_str(), "%600.1f", 1.0);
     // A width just at the work area's base size (precision + 351, or + 4974

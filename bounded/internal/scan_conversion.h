@@ -6,8 +6,8 @@
  * ("%I64x")   -> is64Bit, letter 'x'
  * ("%Iu")     -> is64Bit, letter 'I' (acts as 'i'; the 'u' is a literal after it)
  */
-#ifndef QUORVANTIS_BOUNDED_INTERNAL_SCAN_SPEC_H
-#define QUORVANTIS_BOUNDED_INTERNAL_SCAN_SPEC_H
+#ifndef QUORVANTIS_BOUNDED_INTERNAL_SCAN_CONVERSION_H
+#define QUORVANTIS_BOUNDED_INTERNAL_SCAN_CONVERSION_H
 
 #include <stdint.h>
 
@@ -54,7 +54,7 @@ inline uint32_t FormatUnit(Char c)
     return static_cast<uint32_t>(static_cast<typename std::make_unsigned<Char>::type>(c));
 }
 
-// Decodes the specification starting at *format (just after the '%'). On Ok,
+// Decodes the conversion starting at *format (just after the '%'). On Ok,
 // *format points at the conversion letter, spec->letter holds it and
 // isWideChar is decided. A format that ends before a conversion letter gives
 // FormatEnded and leaves *format at the terminator.
