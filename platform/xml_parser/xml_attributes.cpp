@@ -130,20 +130,27 @@ int Convert(std::string_view text, uint16_t &value) { return ConvertInteger(text
 int Convert(std::string_view text, uint32_t &value) { return ConvertInteger(text, value); }
 int Convert(std::string_view text, double &value) { return ConvertDouble(text, value); }
 
+// Hands the attribute's text to use; a failed read, and a failed allocation
+// anywhere, become result codes.
+template <typename Use>
+int WithAttributeText(XmlDocContext *ctx, const char *name, Use use)
+{
+    return NoThrow([&] {
+        std::string text;
+        const int ret = AttributeText(ctx, name, text);
+        return ret != XML_PARSER_OK ? ret : use(text);
+    });
+}
+
 template <typename T>
 int ReadScalar(XmlDocContext *ctx, const char *name, T *value)
 {
     if (value == nullptr) {
         return XML_PARSER_EINVAL;
     }
-    return NoThrow([&] {
-        std::string text;
-        int ret = AttributeText(ctx, name, text);
-        if (ret != XML_PARSER_OK) {
-            return ret;
-        }
+    return WithAttributeText(ctx, name, [&](const std::string &text) {
         T converted {};
-        ret = ConvertInteger(text, converted);
+        const int ret = ConvertInteger(text, converted);
         if (ret == XML_PARSER_OK) {
             *value = converted;
         }
@@ -157,19 +164,14 @@ int ReadList(XmlDocContext *ctx, const char *name, T **items, int *count)
     if (items == nullptr || count == nullptr) {
         return XML_PARSER_EINVAL;
     }
-    return NoThrow([&] {
-        std::string text;
-        int ret = AttributeText(ctx, name, text);
-        if (ret != XML_PARSER_OK) {
-            return ret;
-        }
+    return WithAttributeText(ctx, name, [&](const std::string &text) {
         std::vector<T> parsed;
         std::string_view rest(text);
         if (!Trim(rest).empty()) {
             while (true) {
                 size_t comma = rest.find(',');
                 T item {};
-                ret = Convert(rest.substr(0, comma), item);
+                const int ret = Convert(rest.substr(0, comma), item);
                 if (ret != XML_PARSER_OK) {
                     return ret;
                 }
@@ -204,12 +206,7 @@ int GetPropBool(XmlDocContext *ctx, const char *name, bool *value)
     if (value == nullptr) {
         return XML_PARSER_EINVAL;
     }
-    return NoThrow([&] {
-        std::string text;
-        int ret = AttributeText(ctx, name, text);
-        if (ret != XML_PARSER_OK) {
-            return ret;
-        }
+    return WithAttributeText(ctx, name, [&](const std::string &text) {
         if (text != "true" && text != "false") {
             return XML_PARSER_ESYNTAX;
         }
@@ -233,12 +230,7 @@ int GetPropString(XmlDocContext *ctx, const char *name, char **text, int *length
     if (text == nullptr || length == nullptr) {
         return XML_PARSER_EINVAL;
     }
-    return NoThrow([&] {
-        std::string value;
-        int ret = AttributeText(ctx, name, value);
-        if (ret != XML_PARSER_OK) {
-            return ret;
-        }
+    return WithAttributeText(ctx, name, [&](const std::string &value) {
         if (value.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
             return XML_PARSER_ERANGE;
         }
