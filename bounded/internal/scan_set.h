@@ -92,8 +92,10 @@ struct NoScanSet {
 
 // Reads the set starting at p (just after the '['). Returns the closing ']',
 // or nullptr when the format ends first. *complement is set by a leading '^'.
+// Inlined: on a short %[ the call and its saved registers cost as much as
+// reading "a-z]".
 template <class Char, class Table>
-const Char *SecBuildScanSet(const Char *p, Table *table, bool *complement)
+__attribute__((always_inline)) inline const Char *SecBuildScanSet(const Char *p, Table *table, bool *complement)
 {
     *complement = false;
     if (FormatUnit(*p) == '^') {
