@@ -375,7 +375,10 @@ private:
         }
     }
 
-    bool ScanInteger(ScanSpec *spec, uint32_t letter)
+    // Aligned: the branches of the digit loop are sensitive to where fetch
+    // blocks fall, so %d would otherwise speed up or slow down with the size
+    // of whatever code the compiler places before this function.
+    __attribute__((aligned(64))) bool ScanInteger(ScanSpec *spec, uint32_t letter)
     {
         unsigned base = letter == 'x' || letter == 'p' ? 16 : letter == 'o' ? 8 : 10;
         if (letter == 'p') {
