@@ -375,7 +375,10 @@ private:
         }
     }
 
-    bool ScanInteger(ScanSpec *spec, uint32_t letter)
+    // Aligned: the branches of the digit loop are sensitive to where fetch
+    // blocks fall, so %d would otherwise speed up or slow down with the size
+    // of whatever code the compiler places before this function.
+    __attribute__((aligned(64))) bool ScanInteger(ScanSpec *spec, uint32_t letter)
     {
         unsigned base = letter == 'x' || letter == 'p' ? 16 : letter == 'o' ? 8 : 10;
         if (letter == 'p') {
@@ -603,7 +606,7 @@ private:
         const Char *end;
         if (WIDE) {
             if (wideSet_ == nullptr) {
-                wideSet_ = static_cast<unsigned char *>(malloc(WideScanSet::BYTES));
+                wideSet_ = static_cast<uint64_t *>(malloc(WideScanSet::BYTES));
                 if (wideSet_ == nullptr) {
                     return false;
                 }
@@ -874,9 +877,9 @@ private:
             if (complement) {
                 NarrowScanSet(narrowSet_).Invert();
             }
-            const unsigned char *members = narrowSet_;
-            fits = ReadTextFrom(spec, [members](int c) {
-                return members[static_cast<unsigned char>(c)] != 0;
+            const NarrowScanSet set(narrowSet_);
+            fits = ReadTextFrom(spec, [set](int c) {
+                return set.Contains(static_cast<unsigned char>(c));
             }, &dest, &accepted);
         }
         if (!fits) {
@@ -915,8 +918,8 @@ private:
     bool formatError_ = false;
     bool nullDest_ = false;
     ScanFloatText text_;
-    unsigned char narrowSet_[NarrowScanSet::BYTES];
-    unsigned char *wideSet_ = nullptr;
+    uint64_t narrowSet_[NarrowScanSet::WORDS];
+    uint64_t *wideSet_ = nullptr;
 };
 
 } // namespace bounded

@@ -1,7 +1,6 @@
 /*
- * Scan sets of %[: membership tables (bits for the wide engine, bytes for the
- * narrow one) and the builder that reads the set from
- * the format.
+ * Scan sets of %[: membership bit tables and the builder that reads the set
+ * from the format.
  *
  * ("[a-c]")  -> a, b, c          ("[^,]")  -> complement of ','
  * ("[]a]")   -> ']' and a        ("[a-]")  -> a and '-'
@@ -19,22 +18,28 @@
 namespace quorvantis {
 namespace bounded {
 
-// Membership of characters below Bits; every larger character is outside.
+// Membership of characters below Bits, one bit each in 64-bit words; every
+// larger character is outside. The words are the caller's: on the narrow
+// engine's stack, or the wide engine's heap block. Bits suit the narrow
+// engine too: clearing a 256-byte table for every %[ cost more than the
+// shift per character that a byte lookup saves.
 template <uint32_t Bits>
 class ScanSetBits {
 public:
     static constexpr uint32_t LIMIT = Bits;
-    static constexpr size_t BYTES = Bits / 8;
+    static constexpr size_t WORDS = Bits / 64;
+    static constexpr size_t BYTES = WORDS * sizeof(uint64_t);
 
-    explicit ScanSetBits(unsigned char *table) : table_(table) {}
+    explicit ScanSetBits(uint64_t *words) : words_(words) {}
 
-    void Clear() { memset(table_, 0, BYTES); }
+    void Clear() { memset(words_, 0, BYTES); }
     void Add(uint32_t c)
     {
         if (c < Bits) {
-            table_[c >> 3] = static_cast<unsigned char>(table_[c >> 3] | (1U << (c & 7)));
+            words_[c >> 6] |= uint64_t{1} << (c & 63);
         }
     }
+    // A word at a time: a range within one word is a single mask.
     void AddRange(uint32_t low, uint32_t high)
     {
         if (low >= Bits) {
@@ -43,63 +48,40 @@ public:
         if (high >= Bits) {
             high = Bits - 1;
         }
-        // Single bits up to a byte boundary, whole bytes, then the tail.
-        for (; low <= high && (low & 7) != 0; ++low) {
-            Add(low);
-        }
-        for (; low + 7 <= high; low += 8) {
-            table_[low >> 3] = 0xFF;
-        }
-        for (; low <= high; ++low) {
-            Add(low);
-        }
-    }
-    bool Contains(uint32_t c) const { return c < Bits && (table_[c >> 3] & (1U << (c & 7))) != 0; }
-
-private:
-    unsigned char *table_;
-};
-
-// One byte per character: the narrow engine's table, where a byte lookup is
-// what the character loop wants and 256 bytes are cheap to clear.
-class ScanSetBytes {
-public:
-    static constexpr uint32_t LIMIT = 256;
-    static constexpr size_t BYTES = 256;
-
-    explicit ScanSetBytes(unsigned char *table) : table_(table) {}
-
-    void Clear() { memset(table_, 0, BYTES); }
-    void Add(uint32_t c)
-    {
-        if (c < LIMIT) {
-            table_[c] = 1;
-        }
-    }
-    void AddRange(uint32_t low, uint32_t high)
-    {
-        if (low >= LIMIT) {
+        const uint32_t first = low >> 6;
+        const uint32_t last = high >> 6;
+        const uint64_t fromLow = ~uint64_t{0} << (low & 63);
+        const uint64_t toHigh = ~uint64_t{0} >> (63 - (high & 63));
+        if (first == last) {
+            words_[first] |= fromLow & toHigh;
             return;
         }
-        if (high >= LIMIT) {
-            high = LIMIT - 1;
+        words_[first] |= fromLow;
+        for (uint32_t w = first + 1; w < last; ++w) {
+            words_[w] = ~uint64_t{0};
         }
-        memset(table_ + low, 1, high - low + 1);
+        words_[last] |= toHigh;
     }
-    bool Contains(uint32_t c) const { return c < LIMIT && table_[c] != 0; }
-    // Turns the set into its complement.
+    bool Contains(uint32_t c) const
+    {
+        if (c >= Bits) {
+            return false;
+        }
+        return ((words_[c >> 6] >> (c & 63)) & 1) != 0;
+    }
+    // Turns the set into its complement (below Bits).
     void Invert()
     {
-        for (size_t i = 0; i < BYTES; ++i) {
-            table_[i] ^= 1;
+        for (size_t w = 0; w < WORDS; ++w) {
+            words_[w] = ~words_[w];
         }
     }
 
 private:
-    unsigned char *table_;
+    uint64_t *words_;
 };
 
-using NarrowScanSet = ScanSetBytes;
+using NarrowScanSet = ScanSetBits<256>;
 using WideScanSet = ScanSetBits<65536>;
 
 // Finds the set end only; used where membership is not needed.
@@ -110,8 +92,10 @@ struct NoScanSet {
 
 // Reads the set starting at p (just after the '['). Returns the closing ']',
 // or nullptr when the format ends first. *complement is set by a leading '^'.
+// Inlined: on a short %[ the call and its saved registers cost as much as
+// reading "a-z]".
 template <class Char, class Table>
-const Char *SecBuildScanSet(const Char *p, Table *table, bool *complement)
+__attribute__((always_inline)) inline const Char *SecBuildScanSet(const Char *p, Table *table, bool *complement)
 {
     *complement = false;
     if (FormatUnit(*p) == '^') {

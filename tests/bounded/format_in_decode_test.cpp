@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "bounded/internal/scan_set.h"
 #include "bounded/internal/scan_conversion.h"
@@ -88,8 +89,8 @@ TEST(SecDecodeScanFlag, WidthOverflowAndWideFormats)
 // The members of the set written at text, as a string of the bytes 1 to 255.
 std::string Members(const char *text, bool *complement, size_t *endAt)
 {
-    unsigned char table[NarrowScanSet::BYTES];
-    NarrowScanSet set(table);
+    uint64_t words[NarrowScanSet::WORDS];
+    NarrowScanSet set(words);
     set.Clear();
     const char *end = SecBuildScanSet(text, &set, complement);
     *endAt = end == nullptr ? std::string::npos : static_cast<size_t>(end - text);
@@ -133,6 +134,38 @@ TEST(SecBuildScanSet, MembersRangesAndEnds)
         EXPECT_EQ(complement, c.complement);
         EXPECT_EQ(endAt, c.endAt);
     }
+}
+
+// A range fills whole words between partial first and last ones; each end may
+// sit on either side of a word boundary, and the wide table clips at its limit.
+template <class Char, uint32_t Bits>
+void ExpectRangesAcrossWords(const std::vector<uint32_t> &ends)
+{
+    std::vector<uint64_t> words(ScanSetBits<Bits>::WORDS);
+    for (uint32_t low : ends) {
+        for (uint32_t high : ends) {
+            if (low > high) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << std::hex << low << "-" << high);
+            const Char text[] = {static_cast<Char>(low), '-', static_cast<Char>(high), ']', 0};
+            ScanSetBits<Bits> set(words.data());
+            set.Clear();
+            bool complement = false;
+            ASSERT_EQ(SecBuildScanSet(text, &set, &complement), text + 3);
+            uint32_t wrong = 0;
+            for (uint32_t c = 0; c < Bits + 64; ++c) {
+                wrong += set.Contains(c) != (c >= low && c <= high && c < Bits) ? 1 : 0;
+            }
+            EXPECT_EQ(wrong, 0U);
+        }
+    }
+}
+
+TEST(SecBuildScanSet, RangesAcrossWordBoundaries)
+{
+    ExpectRangesAcrossWords<char, 256>({1, 63, 64, 65, 127, 128, 191, 192, 255});
+    ExpectRangesAcrossWords<wchar_t, 65536>({1, 63, 64, 0x3FF, 0x400, 0xFFBF, 0xFFC0, 0xFFFF, 0x10000, 0x10FFFF});
 }
 
 } // namespace
