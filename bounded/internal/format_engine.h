@@ -83,6 +83,17 @@ QV_FORMAT_HOT EmitStatus EmitText(const ConvertedText &text, FormatSink<Char> &s
     return EmitOtherWidth(static_cast<const Other *>(text.text), text.length, sink);
 }
 
+template <class Char>
+QV_FORMAT_HOT bool EmitPrefix(const ConvertedText &text, FormatSink<Char> &sink)
+{
+    for (int i = 0; i < text.prefixLength; ++i) {
+        if (!sink.Put(Char(text.prefix[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Padding is counted in the text's own characters, then: spaces, prefix,
 // zeros, text, spaces. ("%-5d", 42) -> "42   "; ("%05d", -42) -> "-0042".
 template <class Char>
@@ -90,24 +101,26 @@ QV_FORMAT_HOT EmitStatus EmitConversion(const FormatSpec &spec, const ConvertedT
 {
     const int64_t padding =
         static_cast<int64_t>(spec.width) - static_cast<int64_t>(text.length) - text.prefixLength;
+    if (padding <= 0) {
+        // Nothing to pad, as for most bare conversions: the prefix and the text.
+        return EmitPrefix(text, sink) ? EmitText(text, sink) : EmitStatus::Truncated;
+    }
     const bool left = spec.Has(kFlagLeft);
     const bool zero = spec.Has(kFlagZero);
-    if (!left && !zero && padding > 0 && !sink.Pad(Char(' '), static_cast<size_t>(padding))) {
+    if (!left && !zero && !sink.Pad(Char(' '), static_cast<size_t>(padding))) {
         return EmitStatus::Truncated;
     }
-    for (int i = 0; i < text.prefixLength; ++i) {
-        if (!sink.Put(Char(text.prefix[i]))) {
-            return EmitStatus::Truncated;
-        }
+    if (!EmitPrefix(text, sink)) {
+        return EmitStatus::Truncated;
     }
-    if (zero && !left && padding > 0 && !sink.Pad(Char('0'), static_cast<size_t>(padding))) {
+    if (zero && !left && !sink.Pad(Char('0'), static_cast<size_t>(padding))) {
         return EmitStatus::Truncated;
     }
     const EmitStatus status = EmitText(text, sink);
     if (status != EmitStatus::Ok) {
         return status;
     }
-    if (left && padding > 0 && !sink.Pad(Char(' '), static_cast<size_t>(padding))) {
+    if (left && !sink.Pad(Char(' '), static_cast<size_t>(padding))) {
         return EmitStatus::Truncated;
     }
     return EmitStatus::Ok;
