@@ -18,6 +18,7 @@
 #include "bounded/internal/format_int_digits.h"
 #include "bounded/internal/format_parser.h"
 #include "bounded/internal/format_sink.h"
+#include "bounded/internal/inline_mem.h"
 
 namespace quorvantis::bounded {
 
@@ -82,6 +83,17 @@ QV_FORMAT_HOT EmitStatus EmitText(const ConvertedText &text, FormatSink<Char> &s
     return EmitOtherWidth(static_cast<const Other *>(text.text), text.length, sink);
 }
 
+template <class Char>
+QV_FORMAT_HOT bool EmitPrefix(const ConvertedText &text, FormatSink<Char> &sink)
+{
+    for (int i = 0; i < text.prefixLength; ++i) {
+        if (!sink.Put(Char(text.prefix[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Padding is counted in the text's own characters, then: spaces, prefix,
 // zeros, text, spaces. ("%-5d", 42) -> "42   "; ("%05d", -42) -> "-0042".
 template <class Char>
@@ -89,24 +101,26 @@ QV_FORMAT_HOT EmitStatus EmitConversion(const FormatSpec &spec, const ConvertedT
 {
     const int64_t padding =
         static_cast<int64_t>(spec.width) - static_cast<int64_t>(text.length) - text.prefixLength;
+    if (padding <= 0) {
+        // Nothing to pad, as for most bare conversions: the prefix and the text.
+        return EmitPrefix(text, sink) ? EmitText(text, sink) : EmitStatus::Truncated;
+    }
     const bool left = spec.Has(kFlagLeft);
     const bool zero = spec.Has(kFlagZero);
-    if (!left && !zero && padding > 0 && !sink.Pad(Char(' '), static_cast<size_t>(padding))) {
+    if (!left && !zero && !sink.Pad(Char(' '), static_cast<size_t>(padding))) {
         return EmitStatus::Truncated;
     }
-    for (int i = 0; i < text.prefixLength; ++i) {
-        if (!sink.Put(Char(text.prefix[i]))) {
-            return EmitStatus::Truncated;
-        }
+    if (!EmitPrefix(text, sink)) {
+        return EmitStatus::Truncated;
     }
-    if (zero && !left && padding > 0 && !sink.Pad(Char('0'), static_cast<size_t>(padding))) {
+    if (zero && !left && !sink.Pad(Char('0'), static_cast<size_t>(padding))) {
         return EmitStatus::Truncated;
     }
     const EmitStatus status = EmitText(text, sink);
     if (status != EmitStatus::Ok) {
         return status;
     }
-    if (left && padding > 0 && !sink.Pad(Char(' '), static_cast<size_t>(padding))) {
+    if (left && !sink.Pad(Char(' '), static_cast<size_t>(padding))) {
         return EmitStatus::Truncated;
     }
     return EmitStatus::Ok;
@@ -124,42 +138,93 @@ inline constexpr size_t kLongDoubleWorkExtra = 4974; // the same for 4933 intege
 inline constexpr size_t kLocalWorkSize = 512;
 inline constexpr size_t kLocalSpecSize = 16;
 
-template <class T>
-int FormatFloatValue(char *work, size_t workSize, const char *copy, const FormatSpec &spec, T value)
+// Only a conversion without size markers and without '*' goes to the
+// platform as written.
+inline bool GoesAsWritten(const FormatSpec &spec)
 {
-    // The platform left-justifies on a negative width.
-    const int width = spec.Has(kFlagLeft) ? -spec.width : spec.width;
-    if (spec.widthFromArg && spec.precisionFromArg) {
-        return SecFormatFloat(work, workSize, copy, width, spec.precision, value);
-    }
-    if (spec.widthFromArg) {
-        return SecFormatFloat(work, workSize, copy, width, value);
-    }
-    if (spec.precisionFromArg) {
-        return SecFormatFloat(work, workSize, copy, spec.precision, value);
-    }
-    return SecFormatFloat(work, workSize, copy, value);
+    return (spec.flags & kSizeMask) == 0 && !spec.widthFromArg && !spec.precisionFromArg;
 }
 
-// The work area and conversion copy for one value; T is double or long
-// double. Exhausted memory or a precision beyond the ceiling print nothing.
-template <class T, class Char>
-EmitStatus RenderFloat(FormatSpec &spec, const Char *specBegin, const Char *specEnd, T value, FormatSink<Char> &sink)
+// The conversion [begin, end) as written, terminated. One that ends the
+// format already is, and the platform reads it in place; any other is copied
+// into copy, which holds end - begin + 1 bytes.
+inline const char *TerminatedConversion(const char *begin, const char *end, char *copy)
 {
-    constexpr bool kLong = sizeof(T) > sizeof(double);
-    if (spec.precision < 0) {
-        spec.precision = 6;
+    if (*end == '\0') {
+        return begin;
     }
-    if (spec.precision > (kLong ? kMaxLongDoublePrecision : kMaxFloatPrecision)) {
+    const size_t length = static_cast<size_t>(end - begin);  // at least "%f"
+    if (length <= kSecCopySmallMax) {
+        SecCopySmall(copy, begin, length);
+    } else {
+        memcpy(copy, begin, length);
+    }
+    copy[length] = '\0';
+    return copy;
+}
+
+// ("%*.*f", 7, 2, x): the '*' values go first, in their order; the platform
+// left-justifies on a negative width.
+template <class T>
+int FormatFloatValue(char *work, size_t workSize, const char *conversion, const FormatSpec &spec, T value)
+{
+    if (!spec.widthFromArg && !spec.precisionFromArg) {
+        return SecFormatFloat(work, workSize, conversion, value);
+    }
+    const int width = spec.Has(kFlagLeft) ? -spec.width : spec.width;
+    if (!spec.precisionFromArg) {
+        return SecFormatFloat(work, workSize, conversion, width, value);
+    }
+    if (!spec.widthFromArg) {
+        return SecFormatFloat(work, workSize, conversion, spec.precision, value);
+    }
+    return SecFormatFloat(work, workSize, conversion, width, spec.precision, value);
+}
+
+// The platform's text for value into work (workSize bytes); copy holds
+// specEnd - specBegin + 1 bytes for the conversion. Returns the platform's
+// count.
+template <class T, class Char>
+int RenderPlatformText(char *work, size_t workSize, char *copy, const FormatSpec &spec, const Char *specBegin,
+                       const Char *specEnd, T value)
+{
+    if constexpr (sizeof(Char) == 1) {
+        if (GoesAsWritten(spec)) {
+            return SecFormatFloat(work, workSize, TerminatedConversion(specBegin, specEnd, copy), value);
+        }
+    }
+    CopyFloatSpec(specBegin, specEnd, sizeof(T) > sizeof(double), copy);
+    return FormatFloatValue(work, workSize, copy, spec, value);
+}
+
+// Renders value into work (workSize bytes) and emits the platform's text as
+// it comes. Out of line on purpose: seeing the bound of the local work area,
+// the compiler would expand the sink's block copy as a string move that is
+// slow for short texts.
+template <class T, class Char>
+__attribute__((noinline)) EmitStatus RenderFloatIn(char *work, size_t workSize, char *copy, const FormatSpec &spec,
+                                                   const Char *specBegin, const Char *specEnd, T value,
+                                                   FormatSink<Char> &sink)
+{
+    const int n = RenderPlatformText(work, workSize, copy, spec, specBegin, specEnd, value);
+    if (n < 0 || static_cast<size_t>(n) >= workSize) {
         return EmitStatus::Ok;
     }
-    size_t workSize = static_cast<size_t>(spec.precision) + (kLong ? kLongDoubleWorkExtra : kFloatWorkExtra);
-    // A width equal to the base size fills it exactly and leaves no byte for
-    // the platform's terminator, so it needs the wider area too: ("%357f", 1.0)
-    // would otherwise print nothing while %356f and %358f print.
-    if (static_cast<size_t>(spec.width) >= workSize) {
-        workSize = static_cast<size_t>(spec.width) + 2;
+    if constexpr (sizeof(Char) == 1) {
+        return ToStatus(sink.Write(work, static_cast<size_t>(n)));
+    } else {
+        return EmitOtherWidth(work, static_cast<size_t>(n), sink);
     }
+}
+
+// A work area or a conversion copy too large for the local buffers; kept out
+// of the common path so that its heap scaffolding costs nothing there.
+// Exhausted memory prints nothing.
+template <class T, class Char>
+__attribute__((noinline)) EmitStatus RenderFloatOnHeap(size_t workSize, const FormatSpec &spec,
+                                                       const Char *specBegin, const Char *specEnd, T value,
+                                                       FormatSink<Char> &sink)
+{
     char localWork[kLocalWorkSize];
     HeapChars heapWork;
     char *work = localWork;
@@ -181,28 +246,34 @@ EmitStatus RenderFloat(FormatSpec &spec, const Char *specBegin, const Char *spec
             return EmitStatus::Ok;
         }
     }
-    bool asWritten = false;
-    if constexpr (sizeof(Char) == 1) {
-        asWritten = (spec.flags & kSizeMask) == 0 && !spec.widthFromArg && !spec.precisionFromArg;
+    return RenderFloatIn(work, workSize, copy, spec, specBegin, specEnd, value, sink);
+}
+
+// The work area and conversion copy for one value; T is double or long
+// double. A precision beyond the ceiling prints nothing.
+template <class T, class Char>
+EmitStatus RenderFloat(FormatSpec &spec, const Char *specBegin, const Char *specEnd, T value, FormatSink<Char> &sink)
+{
+    constexpr bool kLong = sizeof(T) > sizeof(double);
+    if (spec.precision < 0) {
+        spec.precision = 6;
     }
-    if (asWritten) {
-        // Nothing to leave out: the conversion goes as written.
-        for (size_t i = 0; i < specLength; ++i) {
-            copy[i] = static_cast<char>(specBegin[i]);
-        }
-        copy[specLength] = '\0';
-    } else {
-        CopyFloatSpec(specBegin, specEnd, kLong, copy);
-    }
-    const int n = FormatFloatValue(work, workSize, copy, spec, value);
-    if (n < 0 || static_cast<size_t>(n) >= workSize) {
+    if (spec.precision > (kLong ? kMaxLongDoublePrecision : kMaxFloatPrecision)) {
         return EmitStatus::Ok;
     }
-    if constexpr (sizeof(Char) == 1) {
-        return ToStatus(sink.Write(work, static_cast<size_t>(n)));
-    } else {
-        return EmitOtherWidth(work, static_cast<size_t>(n), sink);
+    size_t workSize = static_cast<size_t>(spec.precision) + (kLong ? kLongDoubleWorkExtra : kFloatWorkExtra);
+    // A width equal to the base size fills it exactly and leaves no byte for
+    // the platform's terminator, so it needs the wider area too: ("%357f", 1.0)
+    // would otherwise print nothing while %356f and %358f print.
+    if (static_cast<size_t>(spec.width) >= workSize) {
+        workSize = static_cast<size_t>(spec.width) + 2;
     }
+    if (workSize > kLocalWorkSize || static_cast<size_t>(specEnd - specBegin) >= kLocalSpecSize) {
+        return RenderFloatOnHeap(workSize, spec, specBegin, specEnd, value, sink);
+    }
+    char work[kLocalWorkSize];
+    char copy[kLocalSpecSize];
+    return RenderFloatIn(work, workSize, copy, spec, specBegin, specEnd, value, sink);
 }
 
 // e E f F g G, rendered by the platform with width, flags and precision

@@ -52,9 +52,17 @@ template <class Char, class Args>
 QV_FORMAT_HOT ParseOutcome ParseConversion(const Char *&cursor, Args &args, FormatSpec &spec)
 {
     spec = FormatSpec{};
-    if (ClassOf(*cursor) == CharClass::Conversion) {
+    if (ClassOf(cursor[0]) == CharClass::Conversion) {
         // The common bare "%d": Percent -> Type with nothing in between.
         spec.conversion = static_cast<char>(*cursor++);
+        return ParseOutcome::Conversion;
+    }
+    if (cursor[0] == Char('.') && cursor[1] >= Char('0') && cursor[1] <= Char('9') &&
+        ClassOf(cursor[2]) == CharClass::Conversion) {
+        // The common "%.3f": Percent -> Dot -> Precision -> Type, one digit.
+        spec.precision = static_cast<int>(cursor[1] - Char('0'));
+        spec.conversion = static_cast<char>(cursor[2]);
+        cursor += 3;
         return ParseOutcome::Conversion;
     }
     FormatState state = FormatState::Percent;

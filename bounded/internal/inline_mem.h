@@ -22,8 +22,11 @@ inline void SecCopyHeadTail(unsigned char *d, const unsigned char *s, size_t n)
     __builtin_memcpy(d + n - K, s + n - K, K); // [n - K, n), n - K >= 0
 }
 
-// Copies 1 <= n <= 64 bytes between areas that do not overlap (the stores of
-// one tier may be issued before its loads).
+// The largest copy SecCopySmall serves.
+inline constexpr size_t kSecCopySmallMax = 64;
+
+// Copies 1 <= n <= kSecCopySmallMax bytes between areas that do not overlap
+// (the stores of one tier may be issued before its loads).
 inline void SecCopySmall(void *dst, const void *src, size_t n)
 {
     auto *d = static_cast<unsigned char *>(dst);

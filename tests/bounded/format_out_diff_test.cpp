@@ -240,7 +240,12 @@ TEST(FormatOutDifferential, FloatingMatchesThePlatform)
 {
     Generator gen(3);
     Differ differ;
-    auto narrow = [&](const std::string &f, auto... a) { differ.Narrow(f, a...); };
+    // A conversion that ends the format reaches the platform in place; one
+    // followed by more text goes through a copy. Both get every case.
+    auto narrow = [&](const std::string &f, auto... a) {
+        differ.Narrow(f, a...);
+        differ.Narrow(f + "|", a...);
+    };
     auto wide = [&](const std::string &f, auto... a) { differ.Wide(f, a...); };
     for (int i = 0; i < kCasesPerKind; ++i) {
         const Shape shape = gen.MakeShape("-+ #0", true, 40);
@@ -256,7 +261,7 @@ TEST(FormatOutDifferential, FloatingMatchesThePlatform)
             WithStars(wide, shape, shape.text + letter, value);
         }
     }
-    EXPECT_EQ(differ.Cases(), 2 * kCasesPerKind);
+    EXPECT_EQ(differ.Cases(), 3 * kCasesPerKind);
 }
 
 // Where the two contracts differ on purpose: our result, and proof that the

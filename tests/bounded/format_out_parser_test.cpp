@@ -103,6 +103,23 @@ TEST(FormatParser, FlagsWidthPrecision)
     });
 }
 
+// One precision digit and a conversion take a shorter road; its edges must
+// read as the full grammar does.
+TEST(FormatParser, OneDigitPrecision)
+{
+    CheckRows({
+        {__LINE__, ".3f", {}, kConv, Spec('f', 0, 0, 3), 3},
+        {__LINE__, ".0e", {}, kConv, Spec('e', 0, 0, 0), 3},
+        {__LINE__, ".9sx", {}, kConv, Spec('s', 0, 0, 9), 3},
+        {__LINE__, ".35f", {}, kConv, Spec('f', 0, 0, 35), 4},
+        {__LINE__, ".3lf", {}, kConv, Spec('f', kSizeLong, 0, 3), 4},
+        {__LINE__, ".3", {}, kErr, {}, 0},
+        {__LINE__, ".3%", {}, kErr, {}, 0},
+        {__LINE__, ".3n", {}, kErr, {}, 0},
+        {__LINE__, ".f", {}, kConv, Spec('f', 0, 0, 0), 2},
+    });
+}
+
 TEST(FormatParser, SizeMarkers)
 {
     CheckRows({

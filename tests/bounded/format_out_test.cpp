@@ -348,6 +348,9 @@ TEST(FormatOut, Floating)
     CHECK_FORMAT("  2.500000", "%*5f", 10, 2.5);
     // Long conversions and wide results go through heap blocks.
     CHECK_FORMAT("+000000001.500|+1.500        |", "%+#0000000014.3f|%-+#0000000014.3f|", 1.5, 1.5);
+    // A conversion that ends the format is read in place, short or long.
+    CHECK_FORMAT("|3.142", "|%.3f", 3.14159);
+    CHECK_FORMAT("|+000000001.500", "|%+#0000000014.3f", 1.5);
     CHECK_FORMAT((std::string(597, ' ') + "1.0").c_str(), "%600.1f", 1.0);
     // A width just at the work area's base size (precision + 351, or + 4974
     // for long double) still prints, from digits or from '*'.
