@@ -9,7 +9,7 @@ namespace qb = quorvantis::bounded;
 namespace {
 
 // Sizes the speed variants handle without calling the platform function.
-constexpr size_t kInlineCopy = 64;
+constexpr size_t kInlineCopy = qb::kSecCopySmallMax;
 constexpr size_t kInlineFill = 32;
 
 // The copy may run when 1 <= count <= dstMax (dstMax also within limit for
