@@ -155,6 +155,12 @@ private:
         ScanEngine *engine;
         int Get() { return engine->Get(); }
         void UnGet(int ch) { engine->UnGet(ch); }
+        void UnGetUnlessEnd(int ch)
+        {
+            if (ch != -1) {
+                UnGet(ch);
+            }
+        }
         void Commit() {}
     };
 
@@ -171,6 +177,12 @@ private:
         }
         int Get() { return p == end ? -1 : *p++; }
         void UnGet(int) { --p; }
+        void UnGetUnlessEnd(int ch)
+        {
+            if (ch != -1) {
+                --p;
+            }
+        }
         void Commit()
         {
             engine->source_->cur = p;
@@ -191,12 +203,27 @@ private:
 
     void SkipInputSpace()
     {
-        do {
-            ch_ = Get();
-        } while (ch_ != -1 && Traits::IsSpace(static_cast<uint32_t>(ch_)));
-        if (ch_ != -1) {
-            UnGet(ch_);
+        if (FastStrings()) {
+            StringReader reader(this);
+            SkipSpace(&reader);
+            reader.UnGetUnlessEnd(ch_);
+            reader.Commit();
+        } else {
+            SourceReader reader{this};
+            SkipSpace(&reader);
+            reader.UnGetUnlessEnd(ch_);
         }
+    }
+
+    // Reads until a character that is not whitespace (or the end); ch_ is that one.
+    template <class Reader>
+    void SkipSpace(Reader *reader)
+    {
+        int ch;
+        do {
+            ch = reader->Get();
+        } while (ch != -1 && Traits::IsSpace(static_cast<uint32_t>(ch)));
+        ch_ = ch;
     }
 
     // One conversion; false ends the call.
@@ -216,6 +243,17 @@ private:
         if (lower == 'n') {
             return StoreCount(spec);
         }
+        switch (lower) {
+        case 'd':
+        case 'i':
+        case 'o':
+        case 'u':
+        case 'x':
+        case 'p':
+            return ScanInteger(&spec, lower);
+        default:
+            break;
+        }
         ch_ = Get();
         if (letter != 'c' && letter != 'C' && letter != '[' && letter != '{') {
             while (ch_ != -1 && Traits::IsSpace(static_cast<uint32_t>(ch_))) {
@@ -230,13 +268,6 @@ private:
         case 's':
         case '{':
             return ScanString(&spec, lower);
-        case 'd':
-        case 'i':
-        case 'o':
-        case 'u':
-        case 'x':
-        case 'p':
-            return ScanInteger(&spec, lower);
         case 'e':
         case 'f':
         case 'g':
@@ -307,12 +338,38 @@ private:
         return (ch >= '0' && ch <= top) ? ch - '0' : -1;
     }
 
+    static void Accumulate(ScanNumber *n, unsigned base, unsigned digit)
+    {
+        if (base == 16) {
+            SecDecodeNumberHex(n, digit);
+        } else if (base == 8) {
+            SecDecodeNumberOctal(n, digit);
+        } else {
+            SecDecodeNumberDecimal(n, digit);
+        }
+    }
+
+    // DigitValue of a byte as unsigned: anything that is not a digit of the
+    // base comes out at base or above (below '0' it wraps around).
+    static unsigned RunDigit(unsigned char c, unsigned base)
+    {
+        if (base == 16) {
+            return static_cast<unsigned>(DigitValue(c, 16));
+        }
+        return static_cast<unsigned>(c) - '0';
+    }
+
+    // How many digits an accumulator that starts at zero takes before one
+    // of them can overflow 64 bits: up to there the test can be left out.
+    static constexpr size_t DigitsThatFit(unsigned base) { return base == 16 ? 16 : base == 8 ? 21 : 19; }
+
     // ReadDigits over a narrow string source, with the base fixed at compile time.
     template <unsigned Base>
-    void ReadDigitRun(ScanSpec *spec, ScanNumber *number, bool *digitsSeen)
+    __attribute__((always_inline)) void ReadDigitRun(StringReader *reader, ScanSpec *spec, ScanNumber *number,
+                                                     bool *digitsSeen)
     {
-        const unsigned char *p = source_->cur;
-        const size_t avail = source_->remaining;
+        const unsigned char *p = reader->p;
+        const size_t avail = static_cast<size_t>(reader->end - p);
         size_t limit = avail;
         bool widthLimited = false;
         if (spec->widthSet && static_cast<size_t>(spec->width) <= avail) {
@@ -321,18 +378,26 @@ private:
         }
         ScanNumber n = *number;
         size_t i = 0;
-        for (; i < limit; ++i) {
-            int digit = DigitValue(p[i], Base);
-            if (digit < 0) {
+        bool ended = false; // a byte that is not a digit was found
+        if (n.value == 0) {
+            const size_t fitLimit = limit < DigitsThatFit(Base) ? limit : DigitsThatFit(Base);
+            uint64_t value = 0;
+            for (; i < fitLimit; ++i) {
+                unsigned digit = RunDigit(p[i], Base);
+                if (digit >= Base) {
+                    ended = true;
+                    break;
+                }
+                value = value * Base + digit;
+            }
+            n.value = value;
+        }
+        for (; !ended && i < limit; ++i) {
+            unsigned digit = RunDigit(p[i], Base);
+            if (digit >= Base) {
                 break;
             }
-            if (Base == 16) {
-                SecDecodeNumberHex(&n, static_cast<unsigned>(digit));
-            } else if (Base == 8) {
-                SecDecodeNumberOctal(&n, static_cast<unsigned>(digit));
-            } else {
-                SecDecodeNumberDecimal(&n, static_cast<unsigned>(digit));
-            }
+            Accumulate(&n, Base, digit);
         }
         *number = n;
         if (i < limit) {
@@ -346,9 +411,19 @@ private:
             spec->width -= static_cast<int>(i);
         }
         *digitsSeen = *digitsSeen || i != 0;
-        source_->cur = p + i;
-        source_->remaining = avail - i;
-        charCount_ += static_cast<int>(i);
+        reader->p = p + i;
+    }
+
+    __attribute__((always_inline)) void ReadDigits(StringReader *reader, ScanSpec *spec, unsigned base,
+                                                   ScanNumber *number, bool *digitsSeen)
+    {
+        if (base == 10) {
+            ReadDigitRun<10>(reader, spec, number, digitsSeen);
+        } else if (base == 16) {
+            ReadDigitRun<16>(reader, spec, number, digitsSeen);
+        } else {
+            ReadDigitRun<8>(reader, spec, number, digitsSeen);
+        }
     }
 
     template <class Reader>
@@ -358,21 +433,57 @@ private:
             ch_ = reader->Get();
             int digit = DigitValue(ch_, base);
             if (digit < 0) {
-                if (ch_ != -1) {
-                    reader->UnGet(ch_);
-                }
+                reader->UnGetUnlessEnd(ch_);
                 return;
             }
-            if (base == 16) {
-                SecDecodeNumberHex(number, static_cast<unsigned>(digit));
-            } else if (base == 8) {
-                SecDecodeNumberOctal(number, static_cast<unsigned>(digit));
-            } else {
-                SecDecodeNumberDecimal(number, static_cast<unsigned>(digit));
-            }
+            Accumulate(number, base, static_cast<unsigned>(digit));
             UseWidth(spec);
             *digitsSeen = true;
         }
+    }
+
+    // Whitespace, sign, prefix and digits of an integer; false when input
+    // ended first or there is no number.
+    template <class Reader>
+    __attribute__((always_inline)) bool ReadInteger(Reader *reader, ScanSpec *spec, uint32_t letter,
+                                                    ScanNumber *number)
+    {
+        SkipSpace(reader);
+        if (ch_ == -1) {
+            return false;
+        }
+        unsigned base = letter == 'x' || letter == 'p' ? 16 : letter == 'o' ? 8 : 10;
+        bool digitsSeen = false;
+
+        // A sign is consumed, and the character after it is peeked (read and
+        // pushed back); ch_ is then the character under the cursor.
+        if (ch_ == '+' || ch_ == '-') {
+            number->negative = ch_ == '-';
+            UseWidth(spec);
+            ch_ = reader->Get();
+        }
+        reader->UnGetUnlessEnd(ch_);
+
+        if (ch_ == '0' && (letter == 'x' || letter == 'i') && WidthAllows(*spec)) {
+            ch_ = reader->Get();
+            UseWidth(spec);
+            if (spec->widthSet && spec->width == 0) {
+                return true; // the 0 alone is the number
+            }
+            ch_ = reader->Get();
+            if (ch_ == 'x' || ch_ == 'X') {
+                UseWidth(spec);
+                base = 16;
+            } else {
+                reader->UnGetUnlessEnd(ch_);
+                if (letter == 'i') {
+                    base = 8;
+                }
+                digitsSeen = true;
+            }
+        }
+        ReadDigits(reader, spec, base, number, &digitsSeen);
+        return digitsSeen;
     }
 
     // Aligned: the branches of the digit loop are sensitive to where fetch
@@ -380,63 +491,22 @@ private:
     // of whatever code the compiler places before this function.
     __attribute__((aligned(64))) bool ScanInteger(ScanSpec *spec, uint32_t letter)
     {
-        unsigned base = letter == 'x' || letter == 'p' ? 16 : letter == 'o' ? 8 : 10;
         if (letter == 'p') {
             spec->numberWidth = SCAN_WIDTH_INT;
             spec->is64Bit = true;
         }
         ScanNumber number;
-        bool digitsSeen = false;
-
-        // ch_ is the first character; a sign is consumed, and the character
-        // after it is peeked (read and pushed back).
-        if (ch_ == '+' || ch_ == '-') {
-            number.negative = ch_ == '-';
-            UseWidth(spec);
-            ch_ = Get();
+        bool found;
+        if (FastStrings()) {
+            StringReader reader(this);
+            found = ReadInteger(&reader, spec, letter, &number);
+            reader.Commit();
+        } else {
+            SourceReader reader{this};
+            found = ReadInteger(&reader, spec, letter, &number);
         }
-        if (ch_ != -1) {
-            UnGet(ch_); // ch_ is now the character under the cursor
-        }
-
-        bool storeNow = false;
-        if (ch_ == '0' && (letter == 'x' || letter == 'i') && WidthAllows(*spec)) {
-            ch_ = Get();
-            UseWidth(spec);
-            if (spec->widthSet && spec->width == 0) {
-                storeNow = true;
-            } else {
-                ch_ = Get();
-                if (ch_ == 'x' || ch_ == 'X') {
-                    UseWidth(spec);
-                    base = 16;
-                } else {
-                    if (ch_ != -1) {
-                        UnGet(ch_);
-                    }
-                    if (letter == 'i') {
-                        base = 8;
-                    }
-                    digitsSeen = true;
-                }
-            }
-        }
-        if (!storeNow) {
-            if (FastStrings()) {
-                if (base == 10) {
-                    ReadDigitRun<10>(spec, &number, &digitsSeen);
-                } else if (base == 16) {
-                    ReadDigitRun<16>(spec, &number, &digitsSeen);
-                } else {
-                    ReadDigitRun<8>(spec, &number, &digitsSeen);
-                }
-            } else {
-                SourceReader reader{this};
-                ReadDigits(&reader, spec, base, &number, &digitsSeen);
-            }
-            if (!digitsSeen) {
-                return false;
-            }
+        if (!found) {
+            return false;
         }
         bool isSigned = letter == 'd' || letter == 'i';
         uint64_t value = spec->is64Bit ? SecFinishNumber64(number, isSigned)

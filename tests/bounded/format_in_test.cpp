@@ -110,6 +110,30 @@ TEST(SscanfS, IntegersOfEverySizeAndBaseWithOverflow)
     }
 }
 
+// Runs longer than the digits that can never overflow 64 bits (19 decimal,
+// 16 hexadecimal, 21 octal): leading zeros carry the overflow test past that
+// count, and a width can end the run right at it.
+TEST(SscanfS, LongDigitRunsKeepTheOverflowTest)
+{
+    const IntCase cases[] = {
+        {__LINE__, "%llu", "000000000000000000000000000042", 1, 42, 8},
+        {__LINE__, "%llu", "0000018446744073709551615", 1, UINT64_MAX, 8},
+        {__LINE__, "%lld", "0000018446744073709551616", 1, 0x7FFFFFFFFFFFFFFFULL, 8},
+        {__LINE__, "%d", "-000000000000000000000000000007", 1, static_cast<uint32_t>(-7), 4},
+        {__LINE__, "%19llu", "18446744073709551616", 1, 1844674407370955161ULL, 8},
+        {__LINE__, "%20lld", "184467440737095516160", 1, 0x7FFFFFFFFFFFFFFFULL, 8},
+        {__LINE__, "%llx", "00000000000000000000ff", 1, 255, 8},
+        {__LINE__, "%llx", "00000010000000000000000", 1, UINT64_MAX, 8},
+        {__LINE__, "%lli", "0x0000000000000000010000000000000000", 1, 0x7FFFFFFFFFFFFFFFULL, 8},
+        {__LINE__, "%llo", "0000000000000000000000000017", 1, 15, 8},
+        {__LINE__, "%llo", "000002000000000000000000000", 1, UINT64_MAX, 8},
+        {__LINE__, "%lli", "0000000000000000000000000017", 1, 15, 8},
+    };
+    for (const IntCase &c : cases) {
+        CheckInt(c);
+    }
+}
+
 TEST(SscanfS, PrefixesPointersAndWidths)
 {
     const IntCase cases[] = {
