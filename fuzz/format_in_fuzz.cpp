@@ -93,16 +93,16 @@ size_t PlanArguments(Char *format, const unsigned char *capacitySeeds, uintptr_t
         }
         Char *percent = p;
         const Char *cursor = p + 1;
-        ScanSpec spec;
-        if (SecDecodeScanFlag(&cursor, &spec) != DecodeResult::Ok) {
+        ScanRecord record;
+        if (SecDecodeScanFlag(&cursor, &record) != DecodeResult::Ok) {
             break;
         }
         p = const_cast<Char *>(cursor) + 1;
-        uint32_t lower = spec.letter | 0x20;
+        uint32_t lower = record.letter | 0x20;
         bool text = lower == 'c' || lower == 's' || lower == '{';
         bool number = lower == 'n' || lower == 'd' || lower == 'i' || lower == 'o' || lower == 'u' ||
             lower == 'x' || lower == 'p' || lower == 'e' || lower == 'f' || lower == 'g';
-        size_t need = spec.suppress ? 0 : text ? 2 : number ? 1 : 0;
+        size_t need = record.suppress ? 0 : text ? 2 : number ? 1 : 0;
         if (used + need > MAX_ARGS) {
             *percent = 0;
             break;
@@ -111,7 +111,7 @@ size_t PlanArguments(Char *format, const unsigned char *capacitySeeds, uintptr_t
             size_t slot = dests->size();
             if (text) {
                 unsigned char s = capacitySeeds[seed++ % CAPACITY_BYTES];
-                size_t unit = spec.isWideChar == SCAN_DEST_WIDE ? sizeof(wchar_t) : 1;
+                size_t unit = record.isWideChar == SCAN_DEST_WIDE ? sizeof(wchar_t) : 1;
                 unsigned capacity = s % 40;
                 size_t bytes = capacity * unit;
                 if (s == 0xFF) { // refused capacities must leave their destination alone
@@ -128,7 +128,7 @@ size_t PlanArguments(Char *format, const unsigned char *capacitySeeds, uintptr_t
                 args[used++] = reinterpret_cast<uintptr_t>(d.start);
             }
         }
-        if (lower == '{' && spec.letter == '[') {
+        if (lower == '{' && record.letter == '[') {
             NoScanSet none;
             bool complement;
             const Char *end = SecBuildScanSet(static_cast<const Char *>(p), &none, &complement);

@@ -42,7 +42,7 @@ inline constexpr uint32_t kSizeMask = kSizeShort | kSizeChar | kSizeLong | kSize
 inline constexpr uint32_t kSizeWide64First = kSize64 | kSizeLongLong | kSizeLong;
 inline constexpr uint32_t kSizeWide64Later = kSizePtrdiff | kSizeSize | kSizeIntmax;
 
-struct FormatSpec {
+struct FormatRecord {
     uint32_t flags = 0;
     int width = 0;
     int precision = -1;  // -1: absent
@@ -54,13 +54,13 @@ struct FormatSpec {
     void Set(uint32_t flag) { flags |= flag; }
     void Clear(uint32_t flag) { flags &= ~flag; }
 
-    bool operator==(const FormatSpec &other) const
+    bool operator==(const FormatRecord &other) const
     {
         return flags == other.flags && width == other.width && precision == other.precision &&
                widthFromArg == other.widthFromArg && precisionFromArg == other.precisionFromArg &&
                conversion == other.conversion;
     }
-    bool operator!=(const FormatSpec &other) const { return !(*this == other); }
+    bool operator!=(const FormatRecord &other) const { return !(*this == other); }
 };
 
 } // namespace quorvantis::bounded

@@ -31,23 +31,23 @@ inline constexpr size_t kMaxWideTextLength = size_t{1} << 29;
 // Which conversions produce wide text, per engine: a 'C' or 'S' is the
 // other width of 'c' or 's', and h / l / w pick a width explicitly.
 template <class Char>
-bool CharIsWide(const FormatSpec &spec)
+bool CharIsWide(const FormatRecord &record)
 {
-    const bool upper = spec.conversion == 'C';
+    const bool upper = record.conversion == 'C';
     if constexpr (sizeof(Char) == 1) {
-        return upper ? !spec.Has(kSizeShort) : spec.Has(kSizeLong | kSizeWide);
+        return upper ? !record.Has(kSizeShort) : record.Has(kSizeLong | kSizeWide);
     } else {
-        return upper ? spec.Has(kSizeLong | kSizeWide) : !spec.Has(kSizeShort);
+        return upper ? record.Has(kSizeLong | kSizeWide) : !record.Has(kSizeShort);
     }
 }
 
 template <class Char>
-bool StringIsWide(const FormatSpec &spec)
+bool StringIsWide(const FormatRecord &record)
 {
     if constexpr (sizeof(Char) == 1) {
-        return spec.conversion == 'S' ? !spec.Has(kSizeShort) : spec.Has(kSizeLong | kSizeWide);
+        return record.conversion == 'S' ? !record.Has(kSizeShort) : record.Has(kSizeLong | kSizeWide);
     } else {
-        return spec.Has(kSizeLong) && !spec.Has(kSizeShort);
+        return record.Has(kSizeLong) && !record.Has(kSizeShort);
     }
 }
 
@@ -71,37 +71,37 @@ inline size_t WideTextLength(const wchar_t *s, int precision)
 // d i u o x X p. The digits land in digits, which must outlive out.
 // ("%+.3d", 5) -> prefix "+", text "005"; ("%#x", 0) -> text "0".
 template <class Char, class Args>
-QV_FORMAT_HOT void ConvertInteger(FormatSpec &spec, Args &args, IntDigits<Char> &digits, ConvertedText &out)
+QV_FORMAT_HOT void ConvertInteger(FormatRecord &record, Args &args, IntDigits<Char> &digits, ConvertedText &out)
 {
-    const char conv = spec.conversion;
+    const char conv = record.conversion;
     uint64_t magnitude = 0;
     if (conv == 'p') {
-        spec.precision = 0;
-        spec.Set(kPointer | kSize64 | kFlagAlternate);
+        record.precision = 0;
+        record.Set(kPointer | kSize64 | kFlagAlternate);
         magnitude = reinterpret_cast<uintptr_t>(args.NextPointer());
         if (magnitude == 0) {
             out.wide = sizeof(Char) != 1;
             out.text = out.wide ? static_cast<const void *>(kNilWidePointer) : static_cast<const void *>(kNilPointer);
             out.length = sizeof(kNilPointer) - 1;
-            spec.Clear(kFlagZero);
+            record.Clear(kFlagZero);
             return;
         }
     } else {
         const bool isSigned = conv == 'd' || conv == 'i';
         bool only32 = true;
         uint64_t raw;
-        if (spec.Has(kSizeWide64First)) {
+        if (record.Has(kSizeWide64First)) {
             raw = args.NextInt64();
             only32 = false;
-        } else if (spec.Has(kSizeChar)) {
+        } else if (record.Has(kSizeChar)) {
             const int v = args.NextInt();
             raw = isSigned ? static_cast<uint64_t>(static_cast<int64_t>(static_cast<signed char>(v)))
                            : static_cast<unsigned char>(v);
-        } else if (spec.Has(kSizeShort)) {
+        } else if (record.Has(kSizeShort)) {
             const int v = args.NextInt();
             raw = isSigned ? static_cast<uint64_t>(static_cast<int64_t>(static_cast<short>(v)))
                            : static_cast<unsigned short>(v);
-        } else if (spec.Has(kSizeWide64Later)) {
+        } else if (record.Has(kSizeWide64Later)) {
             raw = args.NextInt64();
             only32 = false;
         } else {
@@ -110,9 +110,9 @@ QV_FORMAT_HOT void ConvertInteger(FormatSpec &spec, Args &args, IntDigits<Char> 
         }
         magnitude = raw;
         if (isSigned) {
-            spec.Set(kSigned);
+            record.Set(kSigned);
             if (static_cast<int64_t>(raw) < 0) {
-                spec.Set(kNegative);
+                record.Set(kNegative);
                 magnitude = 0 - raw;
             }
         }
@@ -124,24 +124,24 @@ QV_FORMAT_HOT void ConvertInteger(FormatSpec &spec, Args &args, IntDigits<Char> 
     const char *table = conv == 'X' ? kUpperDigits : kLowerDigits;
     const bool hex = conv == 'x' || conv == 'X' || conv == 'p';
     digits.Format(magnitude, conv == 'o' ? 8 : hex ? 16 : 10, table);
-    if (magnitude != 0 && hex && spec.Has(kFlagAlternate)) {
+    if (magnitude != 0 && hex && record.Has(kFlagAlternate)) {
         out.prefix[0] = '0';
         out.prefix[1] = table[16];
         out.prefixLength = 2;
     }
-    if (spec.precision < 0) {
+    if (record.precision < 0) {
         digits.ZeroPadTo(1);
     } else {
         if (conv != 'p') {
-            spec.Clear(kFlagZero);
+            record.Clear(kFlagZero);
         }
-        digits.ZeroPadTo(spec.precision < kMaxIntPrecision ? spec.precision : kMaxIntPrecision);
+        digits.ZeroPadTo(record.precision < kMaxIntPrecision ? record.precision : kMaxIntPrecision);
     }
-    if (conv == 'o' && spec.Has(kFlagAlternate) && (digits.Length() == 0 || digits.First() != Char('0'))) {
+    if (conv == 'o' && record.Has(kFlagAlternate) && (digits.Length() == 0 || digits.First() != Char('0'))) {
         digits.PrependZero();
     }
-    if (spec.Has(kSigned)) {
-        const char sign = spec.Has(kNegative) ? '-' : spec.Has(kFlagSign) ? '+' : spec.Has(kFlagSpace) ? ' ' : 0;
+    if (record.Has(kSigned)) {
+        const char sign = record.Has(kNegative) ? '-' : record.Has(kFlagSign) ? '+' : record.Has(kFlagSpace) ? ' ' : 0;
         if (sign != 0) {
             out.prefix[0] = sign;
             out.prefixLength = 1;
@@ -154,12 +154,12 @@ QV_FORMAT_HOT void ConvertInteger(FormatSpec &spec, Args &args, IntDigits<Char> 
 
 // c C: one character; a narrow one is the low 8 bits of the int argument.
 template <class Char, class Args>
-QV_FORMAT_HOT void ConvertChar(FormatSpec &spec, Args &args, ConvertedText &out)
+QV_FORMAT_HOT void ConvertChar(FormatRecord &record, Args &args, ConvertedText &out)
 {
     const int value = args.NextInt();
-    spec.Clear(kFlagZero);
+    record.Clear(kFlagZero);
     out.length = 1;
-    out.wide = CharIsWide<Char>(spec);
+    out.wide = CharIsWide<Char>(record);
     if (out.wide) {
         out.wideChar = static_cast<wchar_t>(value);
         out.text = &out.wideChar;
@@ -171,19 +171,19 @@ QV_FORMAT_HOT void ConvertChar(FormatSpec &spec, Args &args, ConvertedText &out)
 
 // s S: a null pointer prints as "(null)" of the matching width.
 template <class Char, class Args>
-QV_FORMAT_HOT void ConvertString(FormatSpec &spec, Args &args, ConvertedText &out)
+QV_FORMAT_HOT void ConvertString(FormatRecord &record, Args &args, ConvertedText &out)
 {
     const void *arg = args.NextPointer();
-    spec.Clear(kFlagZero);
-    out.wide = StringIsWide<Char>(spec);
+    record.Clear(kFlagZero);
+    out.wide = StringIsWide<Char>(record);
     if (out.wide) {
         const auto *s = arg != nullptr ? static_cast<const wchar_t *>(arg) : kNullWideString;
         out.text = s;
-        out.length = WideTextLength(s, spec.precision);
+        out.length = WideTextLength(s, record.precision);
     } else {
         const auto *s = arg != nullptr ? static_cast<const char *>(arg) : kNullString;
         out.text = s;
-        out.length = NarrowTextLength(s, spec.precision);
+        out.length = NarrowTextLength(s, record.precision);
     }
 }
 

@@ -97,16 +97,16 @@ QV_FORMAT_HOT bool EmitPrefix(const ConvertedText &text, FormatSink<Char> &sink)
 // Padding is counted in the text's own characters, then: spaces, prefix,
 // zeros, text, spaces. ("%-5d", 42) -> "42   "; ("%05d", -42) -> "-0042".
 template <class Char>
-QV_FORMAT_HOT EmitStatus EmitConversion(const FormatSpec &spec, const ConvertedText &text, FormatSink<Char> &sink)
+QV_FORMAT_HOT EmitStatus EmitConversion(const FormatRecord &record, const ConvertedText &text, FormatSink<Char> &sink)
 {
     const int64_t padding =
-        static_cast<int64_t>(spec.width) - static_cast<int64_t>(text.length) - text.prefixLength;
+        static_cast<int64_t>(record.width) - static_cast<int64_t>(text.length) - text.prefixLength;
     if (padding <= 0) {
         // Nothing to pad, as for most bare conversions: the prefix and the text.
         return EmitPrefix(text, sink) ? EmitText(text, sink) : EmitStatus::Truncated;
     }
-    const bool left = spec.Has(kFlagLeft);
-    const bool zero = spec.Has(kFlagZero);
+    const bool left = record.Has(kFlagLeft);
+    const bool zero = record.Has(kFlagZero);
     if (!left && !zero && !sink.Pad(Char(' '), static_cast<size_t>(padding))) {
         return EmitStatus::Truncated;
     }
@@ -136,13 +136,13 @@ inline constexpr int kMaxLongDoublePrecision = 214743388;
 inline constexpr size_t kFloatWorkExtra = 351;       // sign, 309 integer digits, point, exponent
 inline constexpr size_t kLongDoubleWorkExtra = 4974; // the same for 4933 integer digits
 inline constexpr size_t kLocalWorkSize = 512;
-inline constexpr size_t kLocalSpecSize = 16;
+inline constexpr size_t kLocalConversionSize = 16;
 
 // Only a conversion without size markers and without '*' goes to the
 // platform as written.
-inline bool GoesAsWritten(const FormatSpec &spec)
+inline bool GoesAsWritten(const FormatRecord &record)
 {
-    return (spec.flags & kSizeMask) == 0 && !spec.widthFromArg && !spec.precisionFromArg;
+    return (record.flags & kSizeMask) == 0 && !record.widthFromArg && !record.precisionFromArg;
 }
 
 // The conversion [begin, end) as written, terminated. One that ends the
@@ -166,35 +166,35 @@ inline const char *TerminatedConversion(const char *begin, const char *end, char
 // ("%*.*f", 7, 2, x): the '*' values go first, in their order; the platform
 // left-justifies on a negative width.
 template <class T>
-int FormatFloatValue(char *work, size_t workSize, const char *conversion, const FormatSpec &spec, T value)
+int FormatFloatValue(char *work, size_t workSize, const char *conversion, const FormatRecord &record, T value)
 {
-    if (!spec.widthFromArg && !spec.precisionFromArg) {
+    if (!record.widthFromArg && !record.precisionFromArg) {
         return SecFormatFloat(work, workSize, conversion, value);
     }
-    const int width = spec.Has(kFlagLeft) ? -spec.width : spec.width;
-    if (!spec.precisionFromArg) {
+    const int width = record.Has(kFlagLeft) ? -record.width : record.width;
+    if (!record.precisionFromArg) {
         return SecFormatFloat(work, workSize, conversion, width, value);
     }
-    if (!spec.widthFromArg) {
-        return SecFormatFloat(work, workSize, conversion, spec.precision, value);
+    if (!record.widthFromArg) {
+        return SecFormatFloat(work, workSize, conversion, record.precision, value);
     }
-    return SecFormatFloat(work, workSize, conversion, width, spec.precision, value);
+    return SecFormatFloat(work, workSize, conversion, width, record.precision, value);
 }
 
 // The platform's text for value into work (workSize bytes); copy holds
-// specEnd - specBegin + 1 bytes for the conversion. Returns the platform's
+// convEnd - convBegin + 1 bytes for the conversion. Returns the platform's
 // count.
 template <class T, class Char>
-int RenderPlatformText(char *work, size_t workSize, char *copy, const FormatSpec &spec, const Char *specBegin,
-                       const Char *specEnd, T value)
+int RenderPlatformText(char *work, size_t workSize, char *copy, const FormatRecord &record, const Char *convBegin,
+                       const Char *convEnd, T value)
 {
     if constexpr (sizeof(Char) == 1) {
-        if (GoesAsWritten(spec)) {
-            return SecFormatFloat(work, workSize, TerminatedConversion(specBegin, specEnd, copy), value);
+        if (GoesAsWritten(record)) {
+            return SecFormatFloat(work, workSize, TerminatedConversion(convBegin, convEnd, copy), value);
         }
     }
-    CopyFloatSpec(specBegin, specEnd, sizeof(T) > sizeof(double), copy);
-    return FormatFloatValue(work, workSize, copy, spec, value);
+    CopyFloatConversion(convBegin, convEnd, sizeof(T) > sizeof(double), copy);
+    return FormatFloatValue(work, workSize, copy, record, value);
 }
 
 // Renders value into work (workSize bytes) and emits the platform's text as
@@ -202,11 +202,11 @@ int RenderPlatformText(char *work, size_t workSize, char *copy, const FormatSpec
 // the compiler would expand the sink's block copy as a string move that is
 // slow for short texts.
 template <class T, class Char>
-__attribute__((noinline)) EmitStatus RenderFloatIn(char *work, size_t workSize, char *copy, const FormatSpec &spec,
-                                                   const Char *specBegin, const Char *specEnd, T value,
+__attribute__((noinline)) EmitStatus RenderFloatIn(char *work, size_t workSize, char *copy, const FormatRecord &record,
+                                                   const Char *convBegin, const Char *convEnd, T value,
                                                    FormatSink<Char> &sink)
 {
-    const int n = RenderPlatformText(work, workSize, copy, spec, specBegin, specEnd, value);
+    const int n = RenderPlatformText(work, workSize, copy, record, convBegin, convEnd, value);
     if (n < 0 || static_cast<size_t>(n) >= workSize) {
         return EmitStatus::Ok;
     }
@@ -221,8 +221,8 @@ __attribute__((noinline)) EmitStatus RenderFloatIn(char *work, size_t workSize, 
 // of the common path so that its heap scaffolding costs nothing there.
 // Exhausted memory prints nothing.
 template <class T, class Char>
-__attribute__((noinline)) EmitStatus RenderFloatOnHeap(size_t workSize, const FormatSpec &spec,
-                                                       const Char *specBegin, const Char *specEnd, T value,
+__attribute__((noinline)) EmitStatus RenderFloatOnHeap(size_t workSize, const FormatRecord &record,
+                                                       const Char *convBegin, const Char *convEnd, T value,
                                                        FormatSink<Char> &sink)
 {
     char localWork[kLocalWorkSize];
@@ -235,92 +235,92 @@ __attribute__((noinline)) EmitStatus RenderFloatOnHeap(size_t workSize, const Fo
             return EmitStatus::Ok;
         }
     }
-    const size_t specLength = static_cast<size_t>(specEnd - specBegin);
-    char localSpec[kLocalSpecSize];
-    HeapChars heapSpec;
-    char *copy = localSpec;
-    if (specLength >= kLocalSpecSize) {
-        heapSpec.reset(static_cast<char *>(malloc(specLength + 1)));
-        copy = heapSpec.get();
+    const size_t convLength = static_cast<size_t>(convEnd - convBegin);
+    char localConversion[kLocalConversionSize];
+    HeapChars heapConversion;
+    char *copy = localConversion;
+    if (convLength >= kLocalConversionSize) {
+        heapConversion.reset(static_cast<char *>(malloc(convLength + 1)));
+        copy = heapConversion.get();
         if (copy == nullptr) {
             return EmitStatus::Ok;
         }
     }
-    return RenderFloatIn(work, workSize, copy, spec, specBegin, specEnd, value, sink);
+    return RenderFloatIn(work, workSize, copy, record, convBegin, convEnd, value, sink);
 }
 
 // The work area and conversion copy for one value; T is double or long
 // double. A precision beyond the ceiling prints nothing.
 template <class T, class Char>
-EmitStatus RenderFloat(FormatSpec &spec, const Char *specBegin, const Char *specEnd, T value, FormatSink<Char> &sink)
+EmitStatus RenderFloat(FormatRecord &record, const Char *convBegin, const Char *convEnd, T value, FormatSink<Char> &sink)
 {
     constexpr bool kLong = sizeof(T) > sizeof(double);
-    if (spec.precision < 0) {
-        spec.precision = 6;
+    if (record.precision < 0) {
+        record.precision = 6;
     }
-    if (spec.precision > (kLong ? kMaxLongDoublePrecision : kMaxFloatPrecision)) {
+    if (record.precision > (kLong ? kMaxLongDoublePrecision : kMaxFloatPrecision)) {
         return EmitStatus::Ok;
     }
-    size_t workSize = static_cast<size_t>(spec.precision) + (kLong ? kLongDoubleWorkExtra : kFloatWorkExtra);
+    size_t workSize = static_cast<size_t>(record.precision) + (kLong ? kLongDoubleWorkExtra : kFloatWorkExtra);
     // A width equal to the base size fills it exactly and leaves no byte for
     // the platform's terminator, so it needs the wider area too: ("%357f", 1.0)
     // would otherwise print nothing while %356f and %358f print.
-    if (static_cast<size_t>(spec.width) >= workSize) {
-        workSize = static_cast<size_t>(spec.width) + 2;
+    if (static_cast<size_t>(record.width) >= workSize) {
+        workSize = static_cast<size_t>(record.width) + 2;
     }
-    if (workSize > kLocalWorkSize || static_cast<size_t>(specEnd - specBegin) >= kLocalSpecSize) {
-        return RenderFloatOnHeap(workSize, spec, specBegin, specEnd, value, sink);
+    if (workSize > kLocalWorkSize || static_cast<size_t>(convEnd - convBegin) >= kLocalConversionSize) {
+        return RenderFloatOnHeap(workSize, record, convBegin, convEnd, value, sink);
     }
     char work[kLocalWorkSize];
-    char copy[kLocalSpecSize];
-    return RenderFloatIn(work, workSize, copy, spec, specBegin, specEnd, value, sink);
+    char copy[kLocalConversionSize];
+    return RenderFloatIn(work, workSize, copy, record, convBegin, convEnd, value, sink);
 }
 
 // e E f F g G, rendered by the platform with width, flags and precision
 // already applied; the text is emitted as it comes. The argument is always
 // taken, even when nothing is printed.
 template <class Char, class Args>
-EmitStatus ConvertFloat(FormatSpec &spec, const Char *specBegin, const Char *specEnd, Args &args,
+EmitStatus ConvertFloat(FormatRecord &record, const Char *convBegin, const Char *convEnd, Args &args,
                         FormatSink<Char> &sink)
 {
-    if (spec.Has(kSizeLongDouble)) {
-        return RenderFloat(spec, specBegin, specEnd, args.NextLongDouble(), sink);
+    if (record.Has(kSizeLongDouble)) {
+        return RenderFloat(record, convBegin, convEnd, args.NextLongDouble(), sink);
     }
-    return RenderFloat(spec, specBegin, specEnd, args.NextDouble(), sink);
+    return RenderFloat(record, convBegin, convEnd, args.NextDouble(), sink);
 }
 
 template <class Char, class Args>
-QV_FORMAT_HOT EmitStatus PerformConversion(FormatSpec &spec, const Char *specBegin, const Char *specEnd, Args &args,
+QV_FORMAT_HOT EmitStatus PerformConversion(FormatRecord &record, const Char *convBegin, const Char *convEnd, Args &args,
                              FormatSink<Char> &sink)
 {
-    switch (spec.conversion) {
+    switch (record.conversion) {
     case 'e':
     case 'E':
     case 'f':
     case 'F':
     case 'g':
     case 'G':
-        return ConvertFloat(spec, specBegin, specEnd, args, sink);
+        return ConvertFloat(record, convBegin, convEnd, args, sink);
     default:
         break;
     }
     ConvertedText text;
-    switch (spec.conversion) {
+    switch (record.conversion) {
     case 'c':
     case 'C':
-        ConvertChar<Char>(spec, args, text);
+        ConvertChar<Char>(record, args, text);
         break;
     case 's':
     case 'S':
-        ConvertString<Char>(spec, args, text);
+        ConvertString<Char>(record, args, text);
         break;
     default: {  // d i o u x X p
         IntDigits<Char> digits;
-        ConvertInteger(spec, args, digits, text);
-        return EmitConversion(spec, text, sink);
+        ConvertInteger(record, args, digits, text);
+        return EmitConversion(record, text, sink);
     }
     }
-    return EmitConversion(spec, text, sink);
+    return EmitConversion(record, text, sink);
 }
 
 // Most runs between conversions are short, and a library scan only pays
@@ -350,7 +350,7 @@ template <class Char, class Args>
 int FormatEngine(Char *dst, int size, const Char *format, Args &args)
 {
     FormatSink<Char> sink(dst, size);
-    FormatSpec spec;  // filled afresh by each ParseConversion
+    FormatRecord record;  // filled afresh by each ParseConversion
     const Char *p = format;
     for (;;) {
         // Outside a conversion only '%' changes state, so the text up to
@@ -363,17 +363,17 @@ int FormatEngine(Char *dst, int size, const Char *format, Args &args)
         if (*p == Char(0)) {
             return sink.Finish();
         }
-        const Char *specBegin = p++;
-        switch (ParseConversion(p, args, spec)) {
+        const Char *convBegin = p++;
+        switch (ParseConversion(p, args, record)) {
         case ParseOutcome::Error:
             return sink.Fail();
         case ParseOutcome::Literal:
-            if (!sink.Put(Char(spec.conversion))) {
+            if (!sink.Put(Char(record.conversion))) {
                 return sink.Truncate();
             }
             break;
         case ParseOutcome::Conversion:
-            switch (PerformConversion(spec, specBegin, p, args, sink)) {
+            switch (PerformConversion(record, convBegin, p, args, sink)) {
             case EmitStatus::Ok: break;
             case EmitStatus::Truncated: return sink.Truncate();
             case EmitStatus::Failed: return sink.Fail();

@@ -7,20 +7,20 @@
 
 namespace quorvantis::bounded {
 
-int SecFormatFloat(char *work, size_t workSize, const char *spec, ...)
+int SecFormatFloat(char *work, size_t workSize, const char *conversion, ...)
 {
     va_list args;
-    va_start(args, spec);
+    va_start(args, conversion);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    const int n = vsnprintf(work, workSize, spec, args);
+    const int n = vsnprintf(work, workSize, conversion, args);
 #pragma GCC diagnostic pop
     va_end(args);
     return n;
 }
 
 template <class Char>
-void CopyFloatSpec(const Char *begin, const Char *end, bool longDouble, char *out)
+void CopyFloatConversion(const Char *begin, const Char *end, bool longDouble, char *out)
 {
     // The grammar admits only characters below 0x7F inside a conversion,
     // so keeping the low 8 bits of a wide one is exact.
@@ -54,7 +54,7 @@ void CopyFloatSpec(const Char *begin, const Char *end, bool longDouble, char *ou
     out[n] = '\0';
 }
 
-template void CopyFloatSpec<char>(const char *, const char *, bool, char *);
-template void CopyFloatSpec<wchar_t>(const wchar_t *, const wchar_t *, bool, char *);
+template void CopyFloatConversion<char>(const char *, const char *, bool, char *);
+template void CopyFloatConversion<wchar_t>(const wchar_t *, const wchar_t *, bool, char *);
 
 } // namespace quorvantis::bounded

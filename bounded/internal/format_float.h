@@ -7,10 +7,10 @@
 
 namespace quorvantis::bounded {
 
-// Formats the arguments after spec into work, which holds workSize bytes;
+// Formats the arguments after conversion into work, which holds workSize bytes;
 // never writes past it. Returns the platform's count (the full length even
 // when it did not fit), or a negative value on failure.
-int SecFormatFloat(char *work, size_t workSize, const char *spec, ...) __attribute__((format(printf, 3, 4)));
+int SecFormatFloat(char *work, size_t workSize, const char *conversion, ...) __attribute__((format(printf, 3, 4)));
 
 // Copies the conversion [begin, end) ('%' through the conversion letter)
 // into out, which holds end - begin + 1 bytes, as the platform must read it:
@@ -18,7 +18,7 @@ int SecFormatFloat(char *work, size_t workSize, const char *spec, ...) __attribu
 // (the platform would read "ll" as long double and "I64" as a width), and so
 // are digits that follow a '*', which this grammar ignores.
 template <class Char>
-void CopyFloatSpec(const Char *begin, const Char *end, bool longDouble, char *out);
+void CopyFloatConversion(const Char *begin, const Char *end, bool longDouble, char *out);
 
 } // namespace quorvantis::bounded
 

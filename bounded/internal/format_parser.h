@@ -10,27 +10,27 @@
 namespace quorvantis::bounded {
 
 enum class ParseOutcome {
-    Conversion, // spec holds a conversion to perform
-    Literal,    // spec.conversion is a character to print as text ("%%", or the I of "%Iq")
+    Conversion, // record holds a conversion to perform
+    Literal,    // record.conversion is a character to print as text ("%%", or the I of "%Iq")
     Error,      // the format is invalid here, or ends inside the conversion
 };
 
 // A '*' width turned negative means left-justify; compared unsigned, so a
 // value that stays negative after negation (INT_MIN) is rejected too.
-inline bool ApplyArgWidth(FormatSpec &spec, int value)
+inline bool ApplyArgWidth(FormatRecord &record, int value)
 {
     unsigned magnitude = static_cast<unsigned>(value);
     if (value < 0) {
-        spec.Set(kFlagLeft);
+        record.Set(kFlagLeft);
         magnitude = 0u - magnitude;
     }
-    spec.width = static_cast<int>(magnitude);
+    record.width = static_cast<int>(magnitude);
     return magnitude <= static_cast<unsigned>(kMaxWidth);
 }
 
-inline bool ApplyArgPrecision(FormatSpec &spec, int value)
+inline bool ApplyArgPrecision(FormatRecord &record, int value)
 {
-    spec.precision = value < 0 ? -1 : value;
+    record.precision = value < 0 ? -1 : value;
     return value <= kMaxWidth;
 }
 
@@ -49,19 +49,19 @@ inline bool AccumulateDigit(int &value, int digit)
 // the last character used; on Error its position is unspecified. Args needs
 // NextInt() for '*'.
 template <class Char, class Args>
-QV_FORMAT_HOT ParseOutcome ParseConversion(const Char *&cursor, Args &args, FormatSpec &spec)
+QV_FORMAT_HOT ParseOutcome ParseConversion(const Char *&cursor, Args &args, FormatRecord &record)
 {
-    spec = FormatSpec{};
+    record = FormatRecord{};
     if (ClassOf(cursor[0]) == CharClass::Conversion) {
         // The common bare "%d": Percent -> Type with nothing in between.
-        spec.conversion = static_cast<char>(*cursor++);
+        record.conversion = static_cast<char>(*cursor++);
         return ParseOutcome::Conversion;
     }
     if (cursor[0] == Char('.') && cursor[1] >= Char('0') && cursor[1] <= Char('9') &&
         ClassOf(cursor[2]) == CharClass::Conversion) {
         // The common "%.3f": Percent -> Dot -> Precision -> Type, one digit.
-        spec.precision = static_cast<int>(cursor[1] - Char('0'));
-        spec.conversion = static_cast<char>(cursor[2]);
+        record.precision = static_cast<int>(cursor[1] - Char('0'));
+        record.conversion = static_cast<char>(cursor[2]);
         cursor += 3;
         return ParseOutcome::Conversion;
     }
@@ -71,45 +71,45 @@ QV_FORMAT_HOT ParseOutcome ParseConversion(const Char *&cursor, Args &args, Form
         const FormatState next = NextState(ClassOf(c), state);
         switch (next) {
         case FormatState::Normal:  // only "%%" leads here
-            spec.conversion = static_cast<char>(c);
+            record.conversion = static_cast<char>(c);
             cursor = p + 1;
             return ParseOutcome::Literal;
         case FormatState::Flag:
             switch (c) {
-            case ' ': spec.Set(kFlagSpace); break;
-            case '#': spec.Set(kFlagAlternate); break;
-            case '+': spec.Set(kFlagSign); break;
-            case '-': spec.Set(kFlagLeft); break;
-            default: spec.Set(kFlagZero); break;
+            case ' ': record.Set(kFlagSpace); break;
+            case '#': record.Set(kFlagAlternate); break;
+            case '+': record.Set(kFlagSign); break;
+            case '-': record.Set(kFlagLeft); break;
+            default: record.Set(kFlagZero); break;
             }
             break;
         case FormatState::Width:
             if (c == '*') {
-                spec.widthFromArg = true;
-                if (!ApplyArgWidth(spec, args.NextInt())) {
+                record.widthFromArg = true;
+                if (!ApplyArgWidth(record, args.NextInt())) {
                     return ParseOutcome::Error;
                 }
-            } else if (spec.widthFromArg) {
+            } else if (record.widthFromArg) {
                 // digits after '*' are ignored; the width from the argument stands
             } else {
                 if (state != FormatState::Width) {
-                    spec.width = 0;
+                    record.width = 0;
                 }
-                if (!AccumulateDigit(spec.width, static_cast<int>(c - '0'))) {
+                if (!AccumulateDigit(record.width, static_cast<int>(c - '0'))) {
                     return ParseOutcome::Error;
                 }
             }
             break;
         case FormatState::Dot:
-            spec.precision = 0;
+            record.precision = 0;
             break;
         case FormatState::Precision:
             if (c == '*') {
-                spec.precisionFromArg = true;
-                if (!ApplyArgPrecision(spec, args.NextInt())) {
+                record.precisionFromArg = true;
+                if (!ApplyArgPrecision(record, args.NextInt())) {
                     return ParseOutcome::Error;
                 }
-            } else if (!spec.precisionFromArg && !AccumulateDigit(spec.precision, static_cast<int>(c - '0'))) {
+            } else if (!record.precisionFromArg && !AccumulateDigit(record.precision, static_cast<int>(c - '0'))) {
                 return ParseOutcome::Error;
             }
             break;
@@ -117,41 +117,41 @@ QV_FORMAT_HOT ParseOutcome ParseConversion(const Char *&cursor, Args &args, Form
             switch (c) {
             case 'h':
                 if (p[1] == 'h') {
-                    spec.Set(kSizeChar);
+                    record.Set(kSizeChar);
                     ++p;
                 } else {
-                    spec.Set(kSizeShort);
+                    record.Set(kSizeShort);
                 }
                 break;
             case 'l':
                 if (p[1] == 'l') {
-                    spec.Set(kSizeLongLong);
+                    record.Set(kSizeLongLong);
                     ++p;
                 } else {
-                    spec.Set(kSizeLong);
+                    record.Set(kSizeLong);
                 }
                 break;
             case 'L':
-            case 'q': spec.Set(kSizeLongLong | kSizeLongDouble); break;
-            case 'j': spec.Set(kSizeIntmax); break;
-            case 't': spec.Set(kSizePtrdiff); break;
+            case 'q': record.Set(kSizeLongLong | kSizeLongDouble); break;
+            case 'j': record.Set(kSizeIntmax); break;
+            case 't': record.Set(kSizePtrdiff); break;
             case 'z':
-            case 'Z': spec.Set(kSizeSize); break;
-            case 'w': spec.Set(kSizeWide); break;
-            case 'N': spec.Set(kSizeIgnored); break;
+            case 'Z': record.Set(kSizeSize); break;
+            case 'w': record.Set(kSizeWide); break;
+            case 'N': record.Set(kSizeIgnored); break;
             default:  // 'I'
-                spec.Set(kSize64);
+                record.Set(kSize64);
                 if (p[1] == '6' && p[2] == '4') {
                     p += 2;
                 } else if (p[1] == '3' && p[2] == '2') {
-                    spec.Clear(kSize64);
+                    record.Clear(kSize64);
                     p += 2;
                 } else if (p[1] == 'd' || p[1] == 'i' || p[1] == 'o' || p[1] == 'u' || p[1] == 'x' ||
                            p[1] == 'X') {
                     // %Id: a 64-bit conversion follows
                 } else {
                     // Not a size after all: the I is ordinary text and so is what follows.
-                    spec.conversion = 'I';
+                    record.conversion = 'I';
                     cursor = p + 1;
                     return ParseOutcome::Literal;
                 }
@@ -159,7 +159,7 @@ QV_FORMAT_HOT ParseOutcome ParseConversion(const Char *&cursor, Args &args, Form
             }
             break;
         case FormatState::Type:
-            spec.conversion = static_cast<char>(c);
+            record.conversion = static_cast<char>(c);
             cursor = p + 1;
             return ParseOutcome::Conversion;
         default:  // Invalid; Percent cannot follow inside a conversion

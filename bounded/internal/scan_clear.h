@@ -31,18 +31,18 @@ void SecClearFirstDest(const Char *buffer, const Char *format, va_list *args)
         return;
     }
     ++p;
-    ScanSpec spec;
-    if (SecDecodeScanFlag(&p, &spec) != DecodeResult::Ok || spec.suppress) {
+    ScanRecord record;
+    if (SecDecodeScanFlag(&p, &record) != DecodeResult::Ok || record.suppress) {
         return;
     }
-    uint32_t lower = spec.letter | 0x20;
+    uint32_t lower = record.letter | 0x20;
     if (lower != 'c' && lower != 's' && lower != '{') {
         return;
     }
     if (lower == '{') {
         NoScanSet none;
         bool complement;
-        if (spec.letter == '{' || SecBuildScanSet(p + 1, &none, &complement) == nullptr) {
+        if (record.letter == '{' || SecBuildScanSet(p + 1, &none, &complement) == nullptr) {
             return;
         }
     }
@@ -54,7 +54,7 @@ void SecClearFirstDest(const Char *buffer, const Char *format, va_list *args)
     if (capacity == 0 || dest == nullptr) {
         return;
     }
-    if (spec.isWideChar == SCAN_DEST_WIDE) {
+    if (record.isWideChar == SCAN_DEST_WIDE) {
         wchar_t zero = 0;
         memcpy(dest, &zero, sizeof(zero));
     } else {

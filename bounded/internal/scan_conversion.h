@@ -29,7 +29,7 @@ enum ScanNumberWidth : int {
 
 enum ScanCharWidth : int { SCAN_DEST_NARROW = -1, SCAN_DEST_UNDECIDED = 0, SCAN_DEST_WIDE = 1 };
 
-struct ScanSpec {
+struct ScanRecord {
     int numberWidth = SCAN_WIDTH_INT;
     bool is64Bit = false;
     bool suppress = false;
@@ -38,7 +38,7 @@ struct ScanSpec {
     int isWideChar = SCAN_DEST_UNDECIDED;
     uint32_t letter = 0; // the conversion letter as written
 
-    bool operator==(const ScanSpec &other) const
+    bool operator==(const ScanRecord &other) const
     {
         return numberWidth == other.numberWidth && is64Bit == other.is64Bit && suppress == other.suppress &&
             widthSet == other.widthSet && width == other.width && isWideChar == other.isWideChar &&
@@ -55,11 +55,11 @@ inline uint32_t FormatUnit(Char c)
 }
 
 // Decodes the conversion starting at *format (just after the '%'). On Ok,
-// *format points at the conversion letter, spec->letter holds it and
+// *format points at the conversion letter, record->letter holds it and
 // isWideChar is decided. A format that ends before a conversion letter gives
 // FormatEnded and leaves *format at the terminator.
 template <class Char>
-DecodeResult SecDecodeScanFlag(const Char **format, ScanSpec *spec)
+DecodeResult SecDecodeScanFlag(const Char **format, ScanRecord *record)
 {
     const Char *p = *format;
     for (;; ++p) {
@@ -70,39 +70,39 @@ DecodeResult SecDecodeScanFlag(const Char **format, ScanSpec *spec)
             return DecodeResult::FormatEnded;
         case '0': case '1': case '2': case '3': case '4':
         case '5': case '6': case '7': case '8': case '9':
-            if (spec->width > SCAN_MAX_WIDTH_BEFORE_DIGIT) {
+            if (record->width > SCAN_MAX_WIDTH_BEFORE_DIGIT) {
                 *format = p;
                 return DecodeResult::WidthOverflow;
             }
-            spec->widthSet = true;
-            spec->width = spec->width * 10 + static_cast<int>(c - '0');
+            record->widthSet = true;
+            record->width = record->width * 10 + static_cast<int>(c - '0');
             continue;
         case '*':
-            spec->suppress = true;
+            record->suppress = true;
             continue;
         case 'F':
         case 'N':
             continue;
         case 'h':
-            spec->isWideChar = SCAN_DEST_NARROW;
-            --spec->numberWidth;
+            record->isWideChar = SCAN_DEST_NARROW;
+            --record->numberWidth;
             continue;
         case 'l':
-            spec->is64Bit = true;
+            record->is64Bit = true;
             if (FormatUnit(p[1]) == 'l') {
                 ++p;
-                spec->numberWidth = SCAN_WIDTH_LONG_LONG;
+                record->numberWidth = SCAN_WIDTH_LONG_LONG;
             } else {
-                spec->numberWidth = SCAN_WIDTH_LONG;
-                spec->isWideChar = SCAN_DEST_WIDE;
+                record->numberWidth = SCAN_WIDTH_LONG;
+                record->isWideChar = SCAN_DEST_WIDE;
             }
             continue;
         case 'L': case 'j': case 'q': case 't': case 'z':
-            spec->numberWidth = SCAN_WIDTH_LONG_LONG;
-            spec->is64Bit = true;
+            record->numberWidth = SCAN_WIDTH_LONG_LONG;
+            record->is64Bit = true;
             continue;
         case 'w':
-            spec->isWideChar = SCAN_DEST_WIDE;
+            record->isWideChar = SCAN_DEST_WIDE;
             continue;
         case 'I': {
             uint32_t next = FormatUnit(p[1]);
@@ -110,7 +110,7 @@ DecodeResult SecDecodeScanFlag(const Char **format, ScanSpec *spec)
                 p += 2; // I32 changes nothing
                 continue;
             }
-            spec->is64Bit = true;
+            record->is64Bit = true;
             if (next == '6' && FormatUnit(p[2]) == '4') {
                 p += 2;
                 continue;
@@ -126,9 +126,9 @@ DecodeResult SecDecodeScanFlag(const Char **format, ScanSpec *spec)
         break;
     }
     *format = p;
-    spec->letter = FormatUnit(*p);
-    if (spec->isWideChar == SCAN_DEST_UNDECIDED) {
-        spec->isWideChar = (spec->letter == 'C' || spec->letter == 'S') ? SCAN_DEST_WIDE : SCAN_DEST_NARROW;
+    record->letter = FormatUnit(*p);
+    if (record->isWideChar == SCAN_DEST_UNDECIDED) {
+        record->isWideChar = (record->letter == 'C' || record->letter == 'S') ? SCAN_DEST_WIDE : SCAN_DEST_NARROW;
     }
     return DecodeResult::Ok;
 }

@@ -193,11 +193,11 @@ private:
 
     bool FastStrings() const { return !WIDE && source_->mode == SCAN_MODE_STRING; }
 
-    bool WidthAllows(const ScanSpec &spec) const { return !spec.widthSet || spec.width >= 1; }
-    static void UseWidth(ScanSpec *spec)
+    bool WidthAllows(const ScanRecord &record) const { return !record.widthSet || record.width >= 1; }
+    static void UseWidth(ScanRecord *record)
     {
-        if (spec->widthSet) {
-            --spec->width;
+        if (record->widthSet) {
+            --record->width;
         }
     }
 
@@ -229,19 +229,19 @@ private:
     // One conversion; false ends the call.
     bool Convert()
     {
-        ScanSpec spec;
-        if (SecDecodeScanFlag(&format_, &spec) != DecodeResult::Ok) {
+        ScanRecord record;
+        if (SecDecodeScanFlag(&format_, &record) != DecodeResult::Ok) {
             formatError_ = true;
             return false;
         }
         ++format_; // past the conversion letter
-        if (spec.widthSet && spec.width < 1) {
+        if (record.widthSet && record.width < 1) {
             return false;
         }
-        const uint32_t letter = spec.letter;
+        const uint32_t letter = record.letter;
         const uint32_t lower = letter | 0x20;
         if (lower == 'n') {
-            return StoreCount(spec);
+            return StoreCount(record);
         }
         switch (lower) {
         case 'd':
@@ -250,7 +250,7 @@ private:
         case 'u':
         case 'x':
         case 'p':
-            return ScanInteger(&spec, lower);
+            return ScanInteger(&record, lower);
         default:
             break;
         }
@@ -267,11 +267,11 @@ private:
         case 'c':
         case 's':
         case '{':
-            return ScanString(&spec, lower);
+            return ScanString(&record, lower);
         case 'e':
         case 'f':
         case 'g':
-            return ScanFloat(&spec);
+            return ScanFloat(&record);
         default:
             if (static_cast<uint32_t>(ch_) == letter) {
                 return true;
@@ -307,15 +307,15 @@ private:
         }
     }
 
-    bool StoreCount(const ScanSpec &spec)
+    bool StoreCount(const ScanRecord &record)
     {
-        if (!spec.suppress) {
+        if (!record.suppress) {
             void *dest = TakeDestination();
             if (dest == nullptr) {
                 return false;
             }
             uint64_t count = static_cast<uint64_t>(static_cast<int64_t>(charCount_));
-            StoreInteger(dest, count, spec.numberWidth >= SCAN_WIDTH_LONG, spec.numberWidth);
+            StoreInteger(dest, count, record.numberWidth >= SCAN_WIDTH_LONG, record.numberWidth);
         }
         ++matched_;
         return true;
@@ -365,15 +365,15 @@ private:
 
     // ReadDigits over a narrow string source, with the base fixed at compile time.
     template <unsigned Base>
-    __attribute__((always_inline)) void ReadDigitRun(StringReader *reader, ScanSpec *spec, ScanNumber *number,
+    __attribute__((always_inline)) void ReadDigitRun(StringReader *reader, ScanRecord *record, ScanNumber *number,
                                                      bool *digitsSeen)
     {
         const unsigned char *p = reader->p;
         const size_t avail = static_cast<size_t>(reader->end - p);
         size_t limit = avail;
         bool widthLimited = false;
-        if (spec->widthSet && static_cast<size_t>(spec->width) <= avail) {
-            limit = static_cast<size_t>(spec->width);
+        if (record->widthSet && static_cast<size_t>(record->width) <= avail) {
+            limit = static_cast<size_t>(record->width);
             widthLimited = true;
         }
         ScanNumber n = *number;
@@ -407,29 +407,29 @@ private:
         } else if (i != 0) {
             ch_ = p[i - 1];
         }
-        if (spec->widthSet) {
-            spec->width -= static_cast<int>(i);
+        if (record->widthSet) {
+            record->width -= static_cast<int>(i);
         }
         *digitsSeen = *digitsSeen || i != 0;
         reader->p = p + i;
     }
 
-    __attribute__((always_inline)) void ReadDigits(StringReader *reader, ScanSpec *spec, unsigned base,
+    __attribute__((always_inline)) void ReadDigits(StringReader *reader, ScanRecord *record, unsigned base,
                                                    ScanNumber *number, bool *digitsSeen)
     {
         if (base == 10) {
-            ReadDigitRun<10>(reader, spec, number, digitsSeen);
+            ReadDigitRun<10>(reader, record, number, digitsSeen);
         } else if (base == 16) {
-            ReadDigitRun<16>(reader, spec, number, digitsSeen);
+            ReadDigitRun<16>(reader, record, number, digitsSeen);
         } else {
-            ReadDigitRun<8>(reader, spec, number, digitsSeen);
+            ReadDigitRun<8>(reader, record, number, digitsSeen);
         }
     }
 
     template <class Reader>
-    void ReadDigits(Reader *reader, ScanSpec *spec, unsigned base, ScanNumber *number, bool *digitsSeen)
+    void ReadDigits(Reader *reader, ScanRecord *record, unsigned base, ScanNumber *number, bool *digitsSeen)
     {
-        while (WidthAllows(*spec)) {
+        while (WidthAllows(*record)) {
             ch_ = reader->Get();
             int digit = DigitValue(ch_, base);
             if (digit < 0) {
@@ -437,7 +437,7 @@ private:
                 return;
             }
             Accumulate(number, base, static_cast<unsigned>(digit));
-            UseWidth(spec);
+            UseWidth(record);
             *digitsSeen = true;
         }
     }
@@ -445,7 +445,7 @@ private:
     // Whitespace, sign, prefix and digits of an integer; false when input
     // ended first or there is no number.
     template <class Reader>
-    __attribute__((always_inline)) bool ReadInteger(Reader *reader, ScanSpec *spec, uint32_t letter,
+    __attribute__((always_inline)) bool ReadInteger(Reader *reader, ScanRecord *record, uint32_t letter,
                                                     ScanNumber *number)
     {
         SkipSpace(reader);
@@ -459,20 +459,20 @@ private:
         // pushed back); ch_ is then the character under the cursor.
         if (ch_ == '+' || ch_ == '-') {
             number->negative = ch_ == '-';
-            UseWidth(spec);
+            UseWidth(record);
             ch_ = reader->Get();
         }
         reader->UnGetUnlessEnd(ch_);
 
-        if (ch_ == '0' && (letter == 'x' || letter == 'i') && WidthAllows(*spec)) {
+        if (ch_ == '0' && (letter == 'x' || letter == 'i') && WidthAllows(*record)) {
             ch_ = reader->Get();
-            UseWidth(spec);
-            if (spec->widthSet && spec->width == 0) {
+            UseWidth(record);
+            if (record->widthSet && record->width == 0) {
                 return true; // the 0 alone is the number
             }
             ch_ = reader->Get();
             if (ch_ == 'x' || ch_ == 'X') {
-                UseWidth(spec);
+                UseWidth(record);
                 base = 16;
             } else {
                 reader->UnGetUnlessEnd(ch_);
@@ -482,41 +482,41 @@ private:
                 digitsSeen = true;
             }
         }
-        ReadDigits(reader, spec, base, number, &digitsSeen);
+        ReadDigits(reader, record, base, number, &digitsSeen);
         return digitsSeen;
     }
 
     // Aligned: the branches of the digit loop are sensitive to where fetch
     // blocks fall, so %d would otherwise speed up or slow down with the size
     // of whatever code the compiler places before this function.
-    __attribute__((aligned(64))) bool ScanInteger(ScanSpec *spec, uint32_t letter)
+    __attribute__((aligned(64))) bool ScanInteger(ScanRecord *record, uint32_t letter)
     {
         if (letter == 'p') {
-            spec->numberWidth = SCAN_WIDTH_INT;
-            spec->is64Bit = true;
+            record->numberWidth = SCAN_WIDTH_INT;
+            record->is64Bit = true;
         }
         ScanNumber number;
         bool found;
         if (FastStrings()) {
             StringReader reader(this);
-            found = ReadInteger(&reader, spec, letter, &number);
+            found = ReadInteger(&reader, record, letter, &number);
             reader.Commit();
         } else {
             SourceReader reader{this};
-            found = ReadInteger(&reader, spec, letter, &number);
+            found = ReadInteger(&reader, record, letter, &number);
         }
         if (!found) {
             return false;
         }
         bool isSigned = letter == 'd' || letter == 'i';
-        uint64_t value = spec->is64Bit ? SecFinishNumber64(number, isSigned)
-                                       : SecFinishNumber(number, isSigned, spec->numberWidth);
-        if (!spec->suppress) {
+        uint64_t value = record->is64Bit ? SecFinishNumber64(number, isSigned)
+                                       : SecFinishNumber(number, isSigned, record->numberWidth);
+        if (!record->suppress) {
             void *dest = TakeDestination();
             if (dest == nullptr) {
                 return false;
             }
-            StoreInteger(dest, value, spec->is64Bit || spec->numberWidth >= SCAN_WIDTH_LONG, spec->numberWidth);
+            StoreInteger(dest, value, record->is64Bit || record->numberWidth >= SCAN_WIDTH_LONG, record->numberWidth);
             ++assigned_;
         }
         ++matched_;
@@ -525,9 +525,9 @@ private:
 
     // Appends digits while the width allows; false when the text cannot grow.
     template <class Reader>
-    bool CollectDigits(Reader *reader, ScanSpec *spec, bool *digitsSeen)
+    bool CollectDigits(Reader *reader, ScanRecord *record, bool *digitsSeen)
     {
-        while (WidthAllows(*spec)) {
+        while (WidthAllows(*record)) {
             ch_ = reader->Get();
             if (ch_ < '0' || ch_ > '9') {
                 if (ch_ != -1) {
@@ -538,21 +538,21 @@ private:
             if (!text_.Append(static_cast<char>(ch_))) {
                 return false;
             }
-            UseWidth(spec);
+            UseWidth(record);
             *digitsSeen = true;
         }
         return true;
     }
 
     template <class Reader>
-    bool CollectSign(Reader *reader, ScanSpec *spec)
+    bool CollectSign(Reader *reader, ScanRecord *record)
     {
-        if (!WidthAllows(*spec)) {
+        if (!WidthAllows(*record)) {
             return true;
         }
         ch_ = reader->Get();
         if (ch_ == '+' || ch_ == '-') {
-            UseWidth(spec);
+            UseWidth(record);
             return ch_ == '+' || text_.Append('-');
         }
         if (ch_ != -1) {
@@ -563,14 +563,14 @@ private:
 
     // Reads one optional character c (appended as stored); true when it was there.
     template <class Reader>
-    bool CollectMark(Reader *reader, ScanSpec *spec, int c, int alt, char stored, bool *grew)
+    bool CollectMark(Reader *reader, ScanRecord *record, int c, int alt, char stored, bool *grew)
     {
-        if (!WidthAllows(*spec)) {
+        if (!WidthAllows(*record)) {
             return false;
         }
         ch_ = reader->Get();
         if (ch_ == c || ch_ == alt) {
-            UseWidth(spec);
+            UseWidth(record);
             *grew = text_.Append(stored);
             return true;
         }
@@ -582,23 +582,23 @@ private:
 
     // Sign, digits, fraction and exponent into the text; false ends the scan.
     template <class Reader>
-    bool CollectFloat(Reader *reader, ScanSpec *spec, bool *digitsSeen)
+    bool CollectFloat(Reader *reader, ScanRecord *record, bool *digitsSeen)
     {
         bool grew = true;
-        if (!CollectSign(reader, spec) || !CollectDigits(reader, spec, digitsSeen)) {
+        if (!CollectSign(reader, record) || !CollectDigits(reader, record, digitsSeen)) {
             return false;
         }
-        if (CollectMark(reader, spec, '.', '.', '.', &grew) && (!grew || !CollectDigits(reader, spec, digitsSeen))) {
+        if (CollectMark(reader, record, '.', '.', '.', &grew) && (!grew || !CollectDigits(reader, record, digitsSeen))) {
             return false;
         }
-        if (*digitsSeen && CollectMark(reader, spec, 'e', 'E', 'e', &grew) &&
-            (!grew || !CollectSign(reader, spec) || !CollectDigits(reader, spec, digitsSeen))) {
+        if (*digitsSeen && CollectMark(reader, record, 'e', 'E', 'e', &grew) &&
+            (!grew || !CollectSign(reader, record) || !CollectDigits(reader, record, digitsSeen))) {
             return false;
         }
         return true;
     }
 
-    bool ScanFloat(ScanSpec *spec)
+    bool ScanFloat(ScanRecord *record)
     {
         UnGet(ch_);
         text_.Reset();
@@ -606,11 +606,11 @@ private:
         bool collected;
         if (FastStrings()) {
             StringReader reader(this);
-            collected = CollectFloat(&reader, spec, &digitsSeen);
+            collected = CollectFloat(&reader, record, &digitsSeen);
             reader.Commit();
         } else {
             SourceReader reader{this};
-            collected = CollectFloat(&reader, spec, &digitsSeen);
+            collected = CollectFloat(&reader, record, &digitsSeen);
         }
         if (!collected) {
             return false;
@@ -619,7 +619,7 @@ private:
         if (!digitsSeen) {
             return false;
         }
-        if (!spec->suppress) {
+        if (!record->suppress) {
             void *dest = TakeDestination();
             if (dest == nullptr) {
                 return false;
@@ -629,7 +629,7 @@ private:
             if (end == text) {
                 return false;
             }
-            if (spec->numberWidth < SCAN_WIDTH_LONG) {
+            if (record->numberWidth < SCAN_WIDTH_LONG) {
                 float f = static_cast<float>(value);
                 memcpy(dest, &f, sizeof(f));
             } else {
@@ -772,31 +772,31 @@ private:
     }
 
     template <class Accept>
-    bool ReadTextFrom(ScanSpec *spec, Accept accept, StringDest *dest, bool *accepted)
+    bool ReadTextFrom(ScanRecord *record, Accept accept, StringDest *dest, bool *accepted)
     {
         if (FastStrings() && !dest->wide) {
-            return ReadTextRun(spec, accept, dest, accepted);
+            return ReadTextRun(record, accept, dest, accepted);
         }
         SourceReader reader{this};
-        return ReadText(&reader, spec, accept, dest, accepted);
+        return ReadText(&reader, record, accept, dest, accepted);
     }
 
     // ReadText over a narrow string source into a narrow destination, with
     // the same outcome: measure the accepted run, then copy it at once.
     template <class Accept>
-    bool ReadTextRun(ScanSpec *spec, Accept accept, StringDest *dest, bool *accepted)
+    bool ReadTextRun(ScanRecord *record, Accept accept, StringDest *dest, bool *accepted)
     {
         const unsigned char *p = source_->cur;
         const size_t avail = source_->remaining;
         size_t limit = avail;
         bool widthLimited = false;
-        if (spec->widthSet && static_cast<size_t>(spec->width) <= avail) {
-            limit = static_cast<size_t>(spec->width);
+        if (record->widthSet && static_cast<size_t>(record->width) <= avail) {
+            limit = static_cast<size_t>(record->width);
             widthLimited = true;
         }
         // Copy while measuring, up to what fits; one more accepted character
         // means the text does not fit.
-        const bool store = !spec->suppress;
+        const bool store = !record->suppress;
         const size_t room = store ? dest->left : limit;
         const size_t copyLimit = room < limit ? room : limit;
         unsigned char *out = store ? dest->start + dest->used : nullptr;
@@ -840,11 +840,11 @@ private:
     // The width and the narrow destination's cursor live in locals: stores
     // through the destination may alias anything behind a pointer.
     template <class Reader, class Accept>
-    bool ReadText(Reader *reader, ScanSpec *spec, Accept accept, StringDest *dest, bool *accepted)
+    bool ReadText(Reader *reader, ScanRecord *record, Accept accept, StringDest *dest, bool *accepted)
     {
-        const bool widthSet = spec->widthSet;
-        int width = spec->width;
-        const bool store = !spec->suppress;
+        const bool widthSet = record->widthSet;
+        int width = record->width;
+        const bool store = !record->suppress;
         const bool bytes = !WIDE && !dest->wide;
         unsigned char *out = dest->start + dest->used;
         size_t left = dest->left;
@@ -874,18 +874,18 @@ private:
                 continue;
             }
             ch_ = ch;
-            spec->width = width;
+            record->width = width;
             if (!StoreChar(dest)) {
                 return false;
             }
             ch = ch_;
-            width = spec->width;
+            width = record->width;
             if (ch == -1) {
                 break; // input ended inside a multibyte character
             }
         }
         ch_ = ch;
-        spec->width = width;
+        record->width = width;
         if (bytes) {
             dest->used = static_cast<size_t>(out - dest->start);
             dest->left = left;
@@ -896,16 +896,16 @@ private:
         return fits;
     }
 
-    bool ScanString(ScanSpec *spec, uint32_t letter)
+    bool ScanString(ScanRecord *record, uint32_t letter)
     {
-        if (letter == 'c' && !spec->widthSet) {
-            spec->widthSet = true;
-            spec->width = 1;
+        if (letter == 'c' && !record->widthSet) {
+            record->widthSet = true;
+            record->width = 1;
         }
         UnGet(ch_);
         StringDest dest;
-        dest.wide = spec->isWideChar == SCAN_DEST_WIDE;
-        if (!spec->suppress) {
+        dest.wide = record->isWideChar == SCAN_DEST_WIDE;
+        if (!record->suppress) {
             dest.start = static_cast<unsigned char *>(TakeDestination());
             if (dest.start == nullptr) {
                 return false;
@@ -919,11 +919,11 @@ private:
         }
         bool complement = false;
         if (letter == '{') {
-            if (spec->letter == '{') {
+            if (record->letter == '{') {
                 return false;
             }
             if (!BuildSet(&complement)) {
-                if (!spec->suppress && (!WIDE || wideSet_ != nullptr)) {
+                if (!record->suppress && (!WIDE || wideSet_ != nullptr)) {
                     dest.MakeEmpty();
                 }
                 return false;
@@ -932,14 +932,14 @@ private:
         bool accepted = false;
         bool fits;
         if (letter == 'c') {
-            fits = ReadTextFrom(spec, [](int) { return true; }, &dest, &accepted);
+            fits = ReadTextFrom(record, [](int) { return true; }, &dest, &accepted);
         } else if (letter == 's') {
-            fits = ReadTextFrom(spec, [](int c) {
+            fits = ReadTextFrom(record, [](int c) {
                 return WIDE ? !SecIsScanSpace(c) : !SCAN_SPACE.isSpace[static_cast<unsigned char>(c)];
             }, &dest, &accepted);
         } else if (WIDE) {
             const WideScanSet set(wideSet_);
-            fits = ReadTextFrom(spec, [&set, complement](int c) {
+            fits = ReadTextFrom(record, [&set, complement](int c) {
                 return set.Contains(static_cast<uint32_t>(c)) != complement;
             }, &dest, &accepted);
         } else {
@@ -948,14 +948,14 @@ private:
                 NarrowScanSet(narrowSet_).Invert();
             }
             const NarrowScanSet set(narrowSet_);
-            fits = ReadTextFrom(spec, [set](int c) {
+            fits = ReadTextFrom(record, [set](int c) {
                 return set.Contains(static_cast<unsigned char>(c));
             }, &dest, &accepted);
         }
         if (!fits) {
             return false;
         }
-        if (spec->suppress) {
+        if (record->suppress) {
             if (!accepted) {
                 return false;
             }

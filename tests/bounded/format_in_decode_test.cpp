@@ -11,17 +11,17 @@ namespace {
 
 using namespace quorvantis::bounded;
 
-ScanSpec Spec(uint32_t letter, int numberWidth, bool is64Bit, int isWide, int width = -1, bool suppress = false)
+ScanRecord Record(uint32_t letter, int numberWidth, bool is64Bit, int isWide, int width = -1, bool suppress = false)
 {
-    ScanSpec spec;
-    spec.letter = letter;
-    spec.numberWidth = numberWidth;
-    spec.is64Bit = is64Bit;
-    spec.isWideChar = isWide;
-    spec.widthSet = width >= 0;
-    spec.width = width < 0 ? 0 : width;
-    spec.suppress = suppress;
-    return spec;
+    ScanRecord record;
+    record.letter = letter;
+    record.numberWidth = numberWidth;
+    record.is64Bit = is64Bit;
+    record.isWideChar = isWide;
+    record.widthSet = width >= 0;
+    record.width = width < 0 ? 0 : width;
+    record.suppress = suppress;
+    return record;
 }
 
 TEST(SecDecodeScanFlag, Records)
@@ -31,44 +31,44 @@ TEST(SecDecodeScanFlag, Records)
     struct Case {
         int line;
         const char *text; // after the '%'
-        ScanSpec expected;
+        ScanRecord expected;
         size_t letterAt; // offset of the conversion letter
     };
     const Case cases[] = {
-        {__LINE__, "d", Spec('d', 1, false, N), 0},
-        {__LINE__, "*5hhd", Spec('d', -1, false, N, 5, true), 4},
-        {__LINE__, "hd", Spec('d', 0, false, N), 1},
-        {__LINE__, "ld", Spec('d', 2, true, W), 1},
-        {__LINE__, "lld", Spec('d', 3, true, N), 2},
-        {__LINE__, "Lf", Spec('f', 3, true, N), 1},
-        {__LINE__, "zu", Spec('u', 3, true, N), 1},
-        {__LINE__, "ws", Spec('s', 1, false, W), 1},
-        {__LINE__, "hS", Spec('S', 0, false, N), 1},
-        {__LINE__, "S", Spec('S', 1, false, W), 0},
-        {__LINE__, "C", Spec('C', 1, false, W), 0},
-        {__LINE__, "I64x", Spec('x', 1, true, N), 3},
-        {__LINE__, "I32d", Spec('d', 1, false, N), 3},
-        {__LINE__, "lI32d", Spec('d', 2, true, W), 4},
-        {__LINE__, "Id", Spec('d', 1, true, N), 1},
-        {__LINE__, "Iu", Spec('I', 1, true, N), 0},
-        {__LINE__, "I3u", Spec('I', 1, true, N), 0},
-        {__LINE__, "Fd", Spec('d', 1, false, N), 1},
-        {__LINE__, "NF", Spec(0, 1, false, N), 2}, // F and N are no conversions
-        {__LINE__, "1h2d", Spec('d', 0, false, N, 12), 3}, // digits continue the width
-        {__LINE__, "214748369s", Spec('s', 1, false, N, 214748369), 9},
-        {__LINE__, "[", Spec('[', 1, false, N), 0},
-        {__LINE__, "%", Spec('%', 1, false, N), 0},
+        {__LINE__, "d", Record('d', 1, false, N), 0},
+        {__LINE__, "*5hhd", Record('d', -1, false, N, 5, true), 4},
+        {__LINE__, "hd", Record('d', 0, false, N), 1},
+        {__LINE__, "ld", Record('d', 2, true, W), 1},
+        {__LINE__, "lld", Record('d', 3, true, N), 2},
+        {__LINE__, "Lf", Record('f', 3, true, N), 1},
+        {__LINE__, "zu", Record('u', 3, true, N), 1},
+        {__LINE__, "ws", Record('s', 1, false, W), 1},
+        {__LINE__, "hS", Record('S', 0, false, N), 1},
+        {__LINE__, "S", Record('S', 1, false, W), 0},
+        {__LINE__, "C", Record('C', 1, false, W), 0},
+        {__LINE__, "I64x", Record('x', 1, true, N), 3},
+        {__LINE__, "I32d", Record('d', 1, false, N), 3},
+        {__LINE__, "lI32d", Record('d', 2, true, W), 4},
+        {__LINE__, "Id", Record('d', 1, true, N), 1},
+        {__LINE__, "Iu", Record('I', 1, true, N), 0},
+        {__LINE__, "I3u", Record('I', 1, true, N), 0},
+        {__LINE__, "Fd", Record('d', 1, false, N), 1},
+        {__LINE__, "NF", Record(0, 1, false, N), 2}, // F and N are no conversions
+        {__LINE__, "1h2d", Record('d', 0, false, N, 12), 3}, // digits continue the width
+        {__LINE__, "214748369s", Record('s', 1, false, N, 214748369), 9},
+        {__LINE__, "[", Record('[', 1, false, N), 0},
+        {__LINE__, "%", Record('%', 1, false, N), 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "line " << c.line << ": %" << c.text);
         const char *p = c.text;
-        ScanSpec spec;
-        DecodeResult result = SecDecodeScanFlag(&p, &spec);
+        ScanRecord record;
+        DecodeResult result = SecDecodeScanFlag(&p, &record);
         if (c.expected.letter == 0) {
             EXPECT_EQ(result, DecodeResult::FormatEnded);
         } else {
             EXPECT_EQ(result, DecodeResult::Ok);
-            EXPECT_TRUE(spec == c.expected);
+            EXPECT_TRUE(record == c.expected);
         }
         EXPECT_EQ(static_cast<size_t>(p - c.text), c.letterAt);
     }
@@ -77,13 +77,13 @@ TEST(SecDecodeScanFlag, Records)
 TEST(SecDecodeScanFlag, WidthOverflowAndWideFormats)
 {
     const char *p = "2147483690d";
-    ScanSpec spec;
-    EXPECT_EQ(SecDecodeScanFlag(&p, &spec), DecodeResult::WidthOverflow);
+    ScanRecord record;
+    EXPECT_EQ(SecDecodeScanFlag(&p, &record), DecodeResult::WidthOverflow);
 
     const wchar_t *w = L"3lc";
-    ScanSpec wide;
+    ScanRecord wide;
     EXPECT_EQ(SecDecodeScanFlag(&w, &wide), DecodeResult::Ok);
-    EXPECT_TRUE(wide == Spec('c', 2, true, SCAN_DEST_WIDE, 3));
+    EXPECT_TRUE(wide == Record('c', 2, true, SCAN_DEST_WIDE, 3));
 }
 
 // The members of the set written at text, as a string of the bytes 1 to 255.

@@ -72,7 +72,7 @@ private:
 struct Conversion {
     Kind kind;
     int setIndex;
-    std::string spec;
+    std::string text;
 };
 
 int Below(Generator &g, int n)
@@ -80,7 +80,7 @@ int Below(Generator &g, int n)
     return g.Below(n);
 }
 
-std::string Spec(Generator &g, Kind kind, int setIndex)
+std::string ConversionText(Generator &g, Kind kind, int setIndex)
 {
     std::string width = Below(g, 3) == 0 ? std::to_string(1 + g.Below(6)) : "";
     // Integers go into 64-bit destinations, where both saturate alike on
@@ -142,8 +142,8 @@ TEST(SscanfSBesidePlatformSscanf, SameResultsAndStoredValues)
             Conversion &c = conversions[i];
             c.kind = static_cast<Kind>(g.Below(KINDS));
             c.setIndex = g.Below(static_cast<int>(sizeof(SETS) / sizeof(SETS[0])));
-            c.spec = Spec(g, c.kind, c.setIndex);
-            format += (i == 0 ? "" : formatSeparators[g.Below(5)]) + c.spec;
+            c.text = ConversionText(g, c.kind, c.setIndex);
+            format += (i == 0 ? "" : formatSeparators[g.Below(5)]) + c.text;
             // Now and then a token of another kind, to provoke matching failures.
             Kind tokenKind = g.Below(8) == 0 ? static_cast<Kind>(g.Below(KINDS)) : c.kind;
             input += (i == 0 ? "" : inputSeparators[g.Below(6)]) + g.Token(tokenKind, c.setIndex);

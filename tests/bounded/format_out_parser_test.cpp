@@ -25,21 +25,21 @@ struct MockArgs {
     }
 };
 
-FormatSpec Spec(char conversion, uint32_t flags = 0, int width = 0, int precision = -1)
+FormatRecord Record(char conversion, uint32_t flags = 0, int width = 0, int precision = -1)
 {
-    FormatSpec spec;
-    spec.conversion = conversion;
-    spec.flags = flags;
-    spec.width = width;
-    spec.precision = precision;
-    return spec;
+    FormatRecord record;
+    record.conversion = conversion;
+    record.flags = flags;
+    record.width = width;
+    record.precision = precision;
+    return record;
 }
 
-FormatSpec FromArgs(FormatSpec spec, bool width, bool precision)
+FormatRecord FromArgs(FormatRecord record, bool width, bool precision)
 {
-    spec.widthFromArg = width;
-    spec.precisionFromArg = precision;
-    return spec;
+    record.widthFromArg = width;
+    record.precisionFromArg = precision;
+    return record;
 }
 
 struct Row {
@@ -47,7 +47,7 @@ struct Row {
     const char *text;  // the format after its '%'
     std::vector<int> ints;
     ParseOutcome outcome;
-    FormatSpec expected;  // compared when the outcome is not Error
+    FormatRecord expected;  // compared when the outcome is not Error
     size_t consumed;      // characters used, likewise
 };
 
@@ -56,23 +56,23 @@ void CheckRows(const std::vector<Row> &rows)
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << "row at line " << row.line << ": \"%" << row.text << '"');
         MockArgs args{row.ints};
-        FormatSpec spec;
+        FormatRecord record;
         const char *cursor = row.text;
-        const ParseOutcome outcome = ParseConversion(cursor, args, spec);
+        const ParseOutcome outcome = ParseConversion(cursor, args, record);
         ASSERT_EQ(outcome, row.outcome);
         if (outcome != ParseOutcome::Error) {
-            EXPECT_EQ(spec, row.expected) << "flags " << std::hex << spec.flags << " width " << std::dec
-                                          << spec.width << " precision " << spec.precision;
+            EXPECT_EQ(record, row.expected) << "flags " << std::hex << record.flags << " width " << std::dec
+                                          << record.width << " precision " << record.precision;
             EXPECT_EQ(static_cast<size_t>(cursor - row.text), row.consumed);
         }
         // The wide parser reads the same grammar.
         std::wstring wide(row.text, row.text + std::char_traits<char>::length(row.text));
         MockArgs wideArgs{row.ints};
-        FormatSpec wideSpec;
+        FormatRecord wideRecord;
         const wchar_t *wideCursor = wide.c_str();
-        EXPECT_EQ(ParseConversion(wideCursor, wideArgs, wideSpec), outcome);
+        EXPECT_EQ(ParseConversion(wideCursor, wideArgs, wideRecord), outcome);
         if (outcome != ParseOutcome::Error) {
-            EXPECT_EQ(wideSpec, spec);
+            EXPECT_EQ(wideRecord, record);
         }
     }
 }
@@ -84,22 +84,22 @@ constexpr ParseOutcome kErr = ParseOutcome::Error;
 TEST(FormatParser, FlagsWidthPrecision)
 {
     CheckRows({
-        {__LINE__, "d", {}, kConv, Spec('d'), 1},
-        {__LINE__, "dx", {}, kConv, Spec('d'), 1},
-        {__LINE__, "-+ #0d", {}, kConv, Spec('d', kFlagLeft | kFlagSign | kFlagSpace | kFlagAlternate | kFlagZero), 6},
-        {__LINE__, "08.3x", {}, kConv, Spec('x', kFlagZero, 8, 3), 5},
-        {__LINE__, "10.f", {}, kConv, Spec('f', 0, 10, 0), 4},
-        {__LINE__, "000d", {}, kConv, Spec('d', kFlagZero), 4},
-        {__LINE__, "100d", {}, kConv, Spec('d', 0, 100), 4},
-        {__LINE__, ".00d", {}, kConv, Spec('d', 0, 0, 0), 4},
-        {__LINE__, "*d", {-5}, kConv, FromArgs(Spec('d', kFlagLeft, 5), true, false), 2},
-        {__LINE__, "*93d", {4}, kConv, FromArgs(Spec('d', 0, 4), true, false), 4},
-        {__LINE__, ".*d", {-1}, kConv, FromArgs(Spec('d'), false, true), 3},
-        {__LINE__, "*.*s", {3, 2}, kConv, FromArgs(Spec('s', 0, 3, 2), true, true), 4},
-        {__LINE__, "214748369d", {}, kConv, Spec('d', 0, 214748369), 10},
-        {__LINE__, ".214748369d", {}, kConv, Spec('d', 0, 0, 214748369), 11},
-        {__LINE__, "*d", {SEC_MAX_WIDTH}, kConv, FromArgs(Spec('d', 0, SEC_MAX_WIDTH), true, false), 2},
-        {__LINE__, "%", {}, kLit, Spec('%'), 1},
+        {__LINE__, "d", {}, kConv, Record('d'), 1},
+        {__LINE__, "dx", {}, kConv, Record('d'), 1},
+        {__LINE__, "-+ #0d", {}, kConv, Record('d', kFlagLeft | kFlagSign | kFlagSpace | kFlagAlternate | kFlagZero), 6},
+        {__LINE__, "08.3x", {}, kConv, Record('x', kFlagZero, 8, 3), 5},
+        {__LINE__, "10.f", {}, kConv, Record('f', 0, 10, 0), 4},
+        {__LINE__, "000d", {}, kConv, Record('d', kFlagZero), 4},
+        {__LINE__, "100d", {}, kConv, Record('d', 0, 100), 4},
+        {__LINE__, ".00d", {}, kConv, Record('d', 0, 0, 0), 4},
+        {__LINE__, "*d", {-5}, kConv, FromArgs(Record('d', kFlagLeft, 5), true, false), 2},
+        {__LINE__, "*93d", {4}, kConv, FromArgs(Record('d', 0, 4), true, false), 4},
+        {__LINE__, ".*d", {-1}, kConv, FromArgs(Record('d'), false, true), 3},
+        {__LINE__, "*.*s", {3, 2}, kConv, FromArgs(Record('s', 0, 3, 2), true, true), 4},
+        {__LINE__, "214748369d", {}, kConv, Record('d', 0, 214748369), 10},
+        {__LINE__, ".214748369d", {}, kConv, Record('d', 0, 0, 214748369), 11},
+        {__LINE__, "*d", {SEC_MAX_WIDTH}, kConv, FromArgs(Record('d', 0, SEC_MAX_WIDTH), true, false), 2},
+        {__LINE__, "%", {}, kLit, Record('%'), 1},
     });
 }
 
@@ -108,36 +108,36 @@ TEST(FormatParser, FlagsWidthPrecision)
 TEST(FormatParser, OneDigitPrecision)
 {
     CheckRows({
-        {__LINE__, ".3f", {}, kConv, Spec('f', 0, 0, 3), 3},
-        {__LINE__, ".0e", {}, kConv, Spec('e', 0, 0, 0), 3},
-        {__LINE__, ".9sx", {}, kConv, Spec('s', 0, 0, 9), 3},
-        {__LINE__, ".35f", {}, kConv, Spec('f', 0, 0, 35), 4},
-        {__LINE__, ".3lf", {}, kConv, Spec('f', kSizeLong, 0, 3), 4},
+        {__LINE__, ".3f", {}, kConv, Record('f', 0, 0, 3), 3},
+        {__LINE__, ".0e", {}, kConv, Record('e', 0, 0, 0), 3},
+        {__LINE__, ".9sx", {}, kConv, Record('s', 0, 0, 9), 3},
+        {__LINE__, ".35f", {}, kConv, Record('f', 0, 0, 35), 4},
+        {__LINE__, ".3lf", {}, kConv, Record('f', kSizeLong, 0, 3), 4},
         {__LINE__, ".3", {}, kErr, {}, 0},
         {__LINE__, ".3%", {}, kErr, {}, 0},
         {__LINE__, ".3n", {}, kErr, {}, 0},
-        {__LINE__, ".f", {}, kConv, Spec('f', 0, 0, 0), 2},
+        {__LINE__, ".f", {}, kConv, Record('f', 0, 0, 0), 2},
     });
 }
 
 TEST(FormatParser, SizeMarkers)
 {
     CheckRows({
-        {__LINE__, "hhd", {}, kConv, Spec('d', kSizeChar), 3},
-        {__LINE__, "hd", {}, kConv, Spec('d', kSizeShort), 2},
-        {__LINE__, "lld", {}, kConv, Spec('d', kSizeLongLong), 3},
-        {__LINE__, "ld", {}, kConv, Spec('d', kSizeLong), 2},
-        {__LINE__, "Lf", {}, kConv, Spec('f', kSizeLongLong | kSizeLongDouble), 2},
-        {__LINE__, "qd", {}, kConv, Spec('d', kSizeLongLong | kSizeLongDouble), 2},
-        {__LINE__, "jzZtwNd", {}, kConv, Spec('d', kSizeIntmax | kSizeSize | kSizePtrdiff | kSizeWide | kSizeIgnored), 7},
-        {__LINE__, "I64d", {}, kConv, Spec('d', kSize64), 4},
-        {__LINE__, "I32d", {}, kConv, Spec('d'), 4},
-        {__LINE__, "Ix", {}, kConv, Spec('x', kSize64), 2},
-        {__LINE__, "lI32d", {}, kConv, Spec('d', kSizeLong), 5},
+        {__LINE__, "hhd", {}, kConv, Record('d', kSizeChar), 3},
+        {__LINE__, "hd", {}, kConv, Record('d', kSizeShort), 2},
+        {__LINE__, "lld", {}, kConv, Record('d', kSizeLongLong), 3},
+        {__LINE__, "ld", {}, kConv, Record('d', kSizeLong), 2},
+        {__LINE__, "Lf", {}, kConv, Record('f', kSizeLongLong | kSizeLongDouble), 2},
+        {__LINE__, "qd", {}, kConv, Record('d', kSizeLongLong | kSizeLongDouble), 2},
+        {__LINE__, "jzZtwNd", {}, kConv, Record('d', kSizeIntmax | kSizeSize | kSizePtrdiff | kSizeWide | kSizeIgnored), 7},
+        {__LINE__, "I64d", {}, kConv, Record('d', kSize64), 4},
+        {__LINE__, "I32d", {}, kConv, Record('d'), 4},
+        {__LINE__, "Ix", {}, kConv, Record('x', kSize64), 2},
+        {__LINE__, "lI32d", {}, kConv, Record('d', kSizeLong), 5},
         // A bare I that introduces nothing is text: only the I is used.
-        {__LINE__, "Iq", {}, kLit, Spec('I', kSize64), 1},
-        {__LINE__, "-5I6x", {}, kLit, Spec('I', kFlagLeft | kSize64, 5), 3},
-        {__LINE__, "I", {}, kLit, Spec('I', kSize64), 1},
+        {__LINE__, "Iq", {}, kLit, Record('I', kSize64), 1},
+        {__LINE__, "-5I6x", {}, kLit, Record('I', kFlagLeft | kSize64, 5), 3},
+        {__LINE__, "I", {}, kLit, Record('I', kSize64), 1},
     });
 }
 
@@ -170,17 +170,17 @@ TEST(FormatParser, WideCharactersAboveAsciiAreNeverGrammar)
     // U+0164 and U+0130 end in the bytes of 'd' and '0'.
     for (const wchar_t *text : {L"\u0164", L"\u0130d", L"5\u0164"}) {
         MockArgs args;
-        FormatSpec spec;
+        FormatRecord record;
         const wchar_t *cursor = text;
-        EXPECT_EQ(ParseConversion(cursor, args, spec), ParseOutcome::Error);
+        EXPECT_EQ(ParseConversion(cursor, args, record), ParseOutcome::Error);
     }
 }
 
-TEST(FormatFloatSpec, CopiesWhatThePlatformMustRead)
+TEST(FormatFloatConversion, CopiesWhatThePlatformMustRead)
 {
     struct CopyRow {
         int line;
-        const char *spec;
+        const char *text;
         bool longDouble;
         const char *expected;
     };
@@ -200,13 +200,13 @@ TEST(FormatFloatSpec, CopiesWhatThePlatformMustRead)
     };
     for (const CopyRow &row : rows) {
         SCOPED_TRACE(testing::Message() << "row at line " << row.line);
-        const std::string spec = row.spec;
-        std::string out(spec.size() + 1, '#');
-        CopyFloatSpec(spec.data(), spec.data() + spec.size(), row.longDouble, out.data());
+        const std::string text = row.text;
+        std::string out(text.size() + 1, '#');
+        CopyFloatConversion(text.data(), text.data() + text.size(), row.longDouble, out.data());
         EXPECT_STREQ(out.c_str(), row.expected);
-        const std::wstring wide(spec.begin(), spec.end());
-        std::string wideOut(spec.size() + 1, '#');
-        CopyFloatSpec(wide.data(), wide.data() + wide.size(), row.longDouble, wideOut.data());
+        const std::wstring wide(text.begin(), text.end());
+        std::string wideOut(text.size() + 1, '#');
+        CopyFloatConversion(wide.data(), wide.data() + wide.size(), row.longDouble, wideOut.data());
         EXPECT_STREQ(wideOut.c_str(), row.expected);
     }
 }

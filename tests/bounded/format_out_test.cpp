@@ -380,7 +380,7 @@ TEST(FormatOut, CharacterAndStringWidthPerEngine)
 {
     struct Row {
         int line;
-        const char *spec;  // after the '%'
+        const char *text;  // after the '%'
         bool narrowEngineWide;
         bool wideEngineWide;
     };
@@ -397,10 +397,10 @@ TEST(FormatOut, CharacterAndStringWidthPerEngine)
     const char narrowText[8] = "ab";  // zero bytes behind it, so a wide read stops too
     const wchar_t *wideText = L"ab";
     for (const Row &row : rows) {
-        SCOPED_TRACE(testing::Message() << "row at line " << row.line << ": %" << row.spec);
-        const std::string format = std::string("%") + row.spec + "|";
+        SCOPED_TRACE(testing::Message() << "row at line " << row.line << ": %" << row.text);
+        const std::string format = std::string("%") + row.text + "|";
         const std::wstring wideFormat(format.begin(), format.end());
-        const char conversion = row.spec[strlen(row.spec) - 1];
+        const char conversion = row.text[strlen(row.text) - 1];
         const bool isChar = conversion == 'c' || conversion == 'C';
         char buf[16];
         wchar_t wide[16];
