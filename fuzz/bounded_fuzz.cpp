@@ -105,7 +105,9 @@ void CopyChars(char *d, const char *s, size_t n)
     }
 }
 
-int ModelStrcpy(char *d, size_t m, const char *s, bool errorOnly)
+// The checks every string function starts with: capacity, destination,
+// then source (which clears the destination's first character).
+int ModelStringArgs(char *d, size_t m, const char *s)
 {
     if (!ValidMax(m)) {
         return SEC_ERANGE;
@@ -116,6 +118,14 @@ int ModelStrcpy(char *d, size_t m, const char *s, bool errorOnly)
     if (!s) {
         d[0] = '\0';
         return SEC_EINVAL_CLEARED;
+    }
+    return SEC_OK;
+}
+
+int ModelStrcpy(char *d, size_t m, const char *s, bool errorOnly)
+{
+    if (const int code = ModelStringArgs(d, m, s); code != SEC_OK) {
+        return code;
     }
     const size_t len = Strnlen(s, m);
     if (len == m) {
@@ -135,15 +145,8 @@ int ModelStrcpy(char *d, size_t m, const char *s, bool errorOnly)
 
 int ModelStrncpy(char *d, size_t m, const char *s, size_t n, bool errorOnly)
 {
-    if (!ValidMax(m)) {
-        return SEC_ERANGE;
-    }
-    if (!d) {
-        return SEC_EINVAL;
-    }
-    if (!s) {
-        d[0] = '\0';
-        return SEC_EINVAL_CLEARED;
+    if (const int code = ModelStringArgs(d, m, s); code != SEC_OK) {
+        return code;
     }
     if (n > SEC_MAX_LEN) {
         d[0] = '\0';
@@ -172,15 +175,8 @@ int ModelStrncpy(char *d, size_t m, const char *s, size_t n, bool errorOnly)
 
 int ModelStrcat(char *d, size_t m, const char *s, size_t n, bool counted)
 {
-    if (!ValidMax(m)) {
-        return SEC_ERANGE;
-    }
-    if (!d) {
-        return SEC_EINVAL;
-    }
-    if (!s) {
-        d[0] = '\0';
-        return SEC_EINVAL_CLEARED;
+    if (const int code = ModelStringArgs(d, m, s); code != SEC_OK) {
+        return code;
     }
     if (counted && n > SEC_MAX_LEN) {
         d[0] = '\0';
