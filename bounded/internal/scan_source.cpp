@@ -105,15 +105,11 @@ int SecGetCharFromFileW(ScanSource *source)
                 return -1;
             }
         }
-        wchar_t unit;
-        memcpy(&unit, source->cur, sizeof(unit));
-        source->cur += sizeof(unit);
-        source->remaining -= sizeof(unit);
-        uint32_t bits = static_cast<uint32_t>(unit);
+        const uint32_t bits = SecTakeWideUnit(source);
         if (bits == UINT32_MAX) {
             return -1;
         }
-        source->consumed += sizeof(unit);
+        source->consumed += sizeof(wchar_t);
         return static_cast<int>(bits);
     }
     wint_t wc = fgetwc(source->file);

@@ -107,6 +107,17 @@ inline int SecGetChar(ScanSource *source, int *counter)
     return ch;
 }
 
+// Takes the 32-bit unit at cur, which the caller has made sure is there
+// (it may be unaligned).
+inline uint32_t SecTakeWideUnit(ScanSource *source)
+{
+    wchar_t unit;
+    memcpy(&unit, source->cur, sizeof(unit));
+    source->cur += sizeof(unit);
+    source->remaining -= sizeof(unit);
+    return static_cast<uint32_t>(unit);
+}
+
 // Next 32-bit character (returned as its int bit pattern) or -1.
 inline int SecGetCharW(ScanSource *source, int *counter)
 {
@@ -115,11 +126,7 @@ inline int SecGetCharW(ScanSource *source, int *counter)
         if (source->remaining < sizeof(wchar_t)) {
             return -1;
         }
-        wchar_t unit;
-        memcpy(&unit, source->cur, sizeof(unit));
-        source->cur += sizeof(unit);
-        source->remaining -= sizeof(unit);
-        ch = static_cast<int>(static_cast<uint32_t>(unit));
+        ch = static_cast<int>(SecTakeWideUnit(source));
         if (ch == -1) {
             return -1; // an all-ones unit reads as the end, as in a file
         }
