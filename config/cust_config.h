@@ -2,7 +2,9 @@
 #define QUORVANTIS_CONFIG_CUST_CONFIG_H
 
 #include <atomic>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "common/api.h"
 
@@ -19,6 +21,14 @@ public:
     // The one shared object, created on first use (safe under concurrent first use).
     static CustConfig &Instance();
 
+    // One row of the region table; "all" in any of the first three fields matches every value.
+    struct ParamRegionInfo {
+        std::string boardId;
+        std::string vendorCountry;
+        std::string countryId;
+        std::string extraPath;
+    };
+
     // Decides the customization mode once for this object.
     void Init();
 
@@ -28,6 +38,32 @@ public:
     std::string FormatFileName(const std::string &fileName);
     // root + "/" + base name; the name unchanged when there is no root.
     std::string GetXmlFullPath(const std::string &fileName);
+    // root + "/" + subdirectory + "/" + base name.
+    std::string GetParamFullPath(const std::string &fileName);
+    // The parameter subdirectory: extra path, "ce", the vendor country's set, or "normal".
+    std::string GetParamExtraPath();
+
+    // The CE parameter set applies: forced by "ro.config.ce_authenticate", or the country is listed.
+    bool GetCeParamFlag();
+    int ParseCeCountrys(std::vector<std::string> &countries);
+
+    // The three device facts; 0 with the value, -1 with the argument unchanged.
+    int GetBoardId(std::string &boardId);
+    int GetVendorCountry(std::string &vendorCountry);
+    int GetCurCountryId(std::string &countryId);
+
+    std::string GetProductIdentifier();
+    std::string GetAudioCustXmlPath();
+    int ParseParamRegion(std::vector<ParamRegionInfo> &infos);
+    bool MatchExtraPath(const ParamRegionInfo &info, const std::string &boardId,
+                        const std::string &vendorCountry, const std::string &countryId);
+    std::string GetExtraPath();
+    // Re-evaluates the customization and requests an audio-server restart when it changed.
+    void RefCountry();
+
+    std::string GetParamVersion();
+    std::string GetSmartpaRelatedPath(const std::string &subDir, const std::string &fileName,
+                                      const std::string &prefix);
 
     // Fixed device locations, and the flags that record which customization
     // mode is in force; callers may read them.
@@ -39,5 +75,15 @@ public:
     bool useCeParam;
     bool useExtraPath;
 };
+
+// Publishes the region-specific extra path in "vendor.audio.cust_extra_path"; also run at load.
+QUORVANTIS_API void SetAudioExtraPathProp();
+
+extern "C" {
+// Replace the file name in path with its full configuration (resp. parameter)
+// path when that fits in pathLen bytes.
+QUORVANTIS_API void GetCustXmlPath(char *path, size_t pathLen);
+QUORVANTIS_API void GetCustParamPath(char *path, size_t pathLen);
+}
 
 #endif
