@@ -1,5 +1,7 @@
 #include "xml/parse_xml.h"
 
+#include "common/init_order.h"
+
 #include <dlfcn.h>
 
 #include "bounded/bounded.h"
@@ -17,7 +19,7 @@
 // constructors: they are constant-initialised and need no priority.
 std::atomic<int> ParseXml::uid {0};
 std::mutex ParseXml::cntsMutex;
-std::map<int, int> ParseXml::refCnts __attribute__((init_priority(101)));
+std::map<int, int> ParseXml::refCnts __attribute__((init_priority(QV_INIT_XML_REFCOUNTS)));
 
 ParseXml::ParseXml() : docId(uid.load())
 {
