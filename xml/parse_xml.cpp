@@ -1,12 +1,11 @@
 #include "xml/parse_xml.h"
 
-#include "common/init_order.h"
-
 #include <dlfcn.h>
 
 #include "bounded/bounded.h"
 #include "common/cust_log.h"
 #include "common/device_root.h"
+#include "common/init_order.h"
 
 // Load order. The library's other load-time initializers (the extra-path
 // publication among them) open documents, so the reference-count table must
