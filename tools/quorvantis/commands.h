@@ -7,6 +7,8 @@
 namespace qvtool {
 
 // Each subcommand returns the process exit status.
+int RunInspect(const std::vector<std::string> &operands);
+int RunRefresh(const std::vector<std::string> &operands);
 int RunXmlPath(const std::vector<std::string> &operands);
 
 } // namespace qvtool

@@ -20,6 +20,8 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
             options.root = argv[++i];
         } else if (option.compare(0, 7, "--root=") == 0) {
             options.root = option.substr(7);
+        } else if (option == "--log") {
+            options.log = true;
         } else if (option == "--help") {
             options.command = "help";
             return true;
