@@ -43,8 +43,8 @@ TEST(CustConfigGetRootPath, TakesFirstExistingDirectoryOfTheFourCandidates)
 TEST(CustConfigGetRootPath, LogsTheRootItFound)
 {
     qvtest::ScopedEnv root("QUORVANTIS_ROOT", Root("vendor_only"));
-    qvtest::LogCapture log;
     CustConfig config;
+    qvtest::LogCapture log;
     config.GetRootPath();
     const std::vector<std::string> messages = log.Messages();
     ASSERT_EQ(messages.size(), 1U);
@@ -55,8 +55,8 @@ TEST(CustConfigGetRootPath, LogsTheRootItFound)
 TEST(CustConfigGetRootPath, LogsNothingWhenNoRootExists)
 {
     qvtest::ScopedEnv root("QUORVANTIS_ROOT", Root("none"));
-    qvtest::LogCapture log;
     CustConfig config;
+    qvtest::LogCapture log;
     EXPECT_EQ(config.GetRootPath(), "");
     EXPECT_TRUE(log.Lines().empty());
 }

@@ -3,10 +3,17 @@
 
 #include <string>
 
+#include "tools/quorvantis/options.h"
+
 namespace qvtool {
 
-// The file the library's log lines of this run go to when --log was given,
-// else empty. Set up before the library's load-time step ran.
+// Puts the image's root and the log sink of the run in the environment:
+// /dev/null unless --log (a fresh file) or QUORVANTIS_LOG says otherwise.
+// True when anything changed.
+bool ApplyEnvironment(const Options &options);
+
+// The file holding the library's log lines of this run when --log was
+// given, else empty.
 std::string RunLogFile();
 
 } // namespace qvtool

@@ -74,6 +74,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "quorvantis: device root %s is not a directory\n", options.root.c_str());
         status = 1;
     } else {
+        qvtool::ApplyEnvironment(options);
         status = command->second(options.operands);
     }
     fflush(stdout);
