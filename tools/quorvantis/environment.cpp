@@ -3,8 +3,7 @@
 // functions run before the initializers of every shared object it links, so
 // the program restarts itself from there when the run needs a different
 // environment, and the library's load-time step runs only in the restarted
-// program. (Changing the environment in place would not do: the C library's
-// own initializer resets it afterwards.)
+// program.
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "tools/quorvantis/environment.h"
 
@@ -29,8 +29,7 @@ const char *NewLogFile()
     if (g_newLog[0] != '\0') {
         return g_newLog;
     }
-    const char *tmp = getenv("TMPDIR");
-    const std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/quorvantis-log.XXXXXX";
+    const std::string name = "/tmp/quorvantis-log.XXXXXX";
     if (name.size() >= sizeof(g_newLog)) {
         return nullptr;
     }
@@ -44,16 +43,84 @@ const char *NewLogFile()
     return g_newLog;
 }
 
-void RestartWithEnvironment(int argc, char **argv, char **)
+// The C library is not set up yet when preinit functions run: getenv and
+// setenv do not work there, so the environment is read from envp and handed
+// to execve whole.
+const char *FindIn(char **env, const std::string &name)
+{
+    for (char **entry = env; entry != nullptr && *entry != nullptr; ++entry) {
+        if (strncmp(*entry, name.c_str(), name.size()) == 0 && (*entry)[name.size()] == '=') {
+            return *entry + name.size() + 1;
+        }
+    }
+    return nullptr;
+}
+
+struct Change {
+    std::string name;
+    std::string value;
+};
+
+// The variables of the run that env lacks or holds otherwise.
+std::vector<Change> NeededChanges(const Options &options, char **env)
+{
+    std::vector<Change> changes;
+    const char *root = FindIn(env, "QUORVANTIS_ROOT");
+    if (root == nullptr || options.root != root) {
+        changes.push_back({"QUORVANTIS_ROOT", options.root});
+    }
+    const char *current = FindIn(env, "QUORVANTIS_LOG");
+    if (options.log) {
+        const char *known = FindIn(env, TOOL_LOG);
+        const char *log = known != nullptr ? known : NewLogFile();
+        if (log != nullptr && (current == nullptr || strcmp(current, log) != 0)) {
+            changes.push_back({TOOL_LOG, log});
+            changes.push_back({"QUORVANTIS_LOG", log});
+        }
+    } else if (current == nullptr) {
+        changes.push_back({"QUORVANTIS_LOG", "/dev/null"});
+    }
+    return changes;
+}
+
+bool IsChanged(const char *entry, const std::vector<Change> &changes)
+{
+    for (const Change &change : changes) {
+        if (strncmp(entry, change.name.c_str(), change.name.size()) == 0 && entry[change.name.size()] == '=') {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RestartWithEnvironment(int argc, char **argv, char **envp)
 {
     Options options;
     std::string error;
-    if (!ParseOptions(argc, argv, options, error) || options.command == "help" || !ApplyEnvironment(options)) {
+    if (!ParseOptions(argc, argv, FindIn(envp, "QUORVANTIS_ROOT"), options, error) || options.command == "help") {
         return;
     }
-    execv("/proc/self/exe", argv);
+    const std::vector<Change> changes = NeededChanges(options, envp);
+    if (changes.empty()) {
+        return;
+    }
+    std::vector<std::string> entries;
+    for (char **entry = envp; entry != nullptr && *entry != nullptr; ++entry) {
+        if (!IsChanged(*entry, changes)) {
+            entries.push_back(*entry);
+        }
+    }
+    for (const Change &change : changes) {
+        entries.push_back(change.name + "=" + change.value);
+    }
+    std::vector<char *> env;
+    for (std::string &entry : entries) {
+        env.push_back(&entry[0]);
+    }
+    env.push_back(nullptr);
+    execve("/proc/self/exe", argv, env.data());
     // Under user-mode emulation without a binfmt handler the program cannot
-    // start itself again; main applies the environment once more, so every
+    // start itself again; main applies the environment instead, so every
     // call from there on reads the image, and only the load-time step saw
     // the old environment.
     if (errno != ENOEXEC) {
@@ -67,27 +134,11 @@ __attribute__((section(".preinit_array"), used)) void (*const g_restartWithEnvir
 
 } // namespace
 
-bool ApplyEnvironment(const Options &options)
+void ApplyEnvironment(const Options &options)
 {
-    bool changed = false;
-    const char *root = getenv("QUORVANTIS_ROOT");
-    if (root == nullptr || options.root != root) {
-        setenv("QUORVANTIS_ROOT", options.root.c_str(), 1);
-        changed = true;
+    for (const Change &change : NeededChanges(options, environ)) {
+        setenv(change.name.c_str(), change.value.c_str(), 1);
     }
-    if (options.log) {
-        const char *log = getenv(TOOL_LOG) != nullptr ? getenv(TOOL_LOG) : NewLogFile();
-        const char *current = getenv("QUORVANTIS_LOG");
-        if (log != nullptr && (current == nullptr || strcmp(current, log) != 0)) {
-            setenv(TOOL_LOG, log, 1);
-            setenv("QUORVANTIS_LOG", log, 1);
-            changed = true;
-        }
-    } else if (getenv("QUORVANTIS_LOG") == nullptr) {
-        setenv("QUORVANTIS_LOG", "/dev/null", 1);
-        changed = true;
-    }
-    return changed;
 }
 
 std::string RunLogFile()

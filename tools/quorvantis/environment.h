@@ -9,8 +9,8 @@ namespace qvtool {
 
 // Puts the image's root and the log sink of the run in the environment:
 // /dev/null unless --log (a fresh file) or QUORVANTIS_LOG says otherwise.
-// True when anything changed.
-bool ApplyEnvironment(const Options &options);
+// Normally the program restarted itself with them before the library loaded.
+void ApplyEnvironment(const Options &options);
 
 // The file holding the library's log lines of this run when --log was
 // given, else empty.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 
@@ -57,7 +58,7 @@ int main(int argc, char **argv)
 {
     qvtool::Options options;
     std::string error;
-    if (!qvtool::ParseOptions(argc, argv, options, error)) {
+    if (!qvtool::ParseOptions(argc, argv, getenv("QUORVANTIS_ROOT"), options, error)) {
         fprintf(stderr, "quorvantis: %s\n%s", error.c_str(), USAGE);
         return 2;
     }

@@ -1,13 +1,11 @@
 #include "tools/quorvantis/options.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace qvtool {
 
-bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
+bool ParseOptions(int argc, char **argv, const char *fromEnvironment, Options &options, std::string &error)
 {
-    const char *fromEnvironment = getenv("QUORVANTIS_ROOT");
     options.root = fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment : QUORVANTIS_SAMPLE_DEVICE;
     int i = 1;
     for (; i < argc && strncmp(argv[i], "--", 2) == 0; ++i) {

@@ -13,8 +13,10 @@ struct Options {
     std::vector<std::string> operands; // its arguments
 };
 
-// Parses "[--root DIR] [--log] COMMAND [ARGS...]"; on failure sets error and returns false.
-bool ParseOptions(int argc, char **argv, Options &options, std::string &error);
+// Parses "[--root DIR] [--log] COMMAND [ARGS...]"; the root defaults to
+// fromEnvironment (the value of QUORVANTIS_ROOT, may be null), else the
+// sample device. On failure sets error and returns false.
+bool ParseOptions(int argc, char **argv, const char *fromEnvironment, Options &options, std::string &error);
 
 } // namespace qvtool
 
