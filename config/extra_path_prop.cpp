@@ -4,8 +4,10 @@
 #include "config/cust_config.h"
 
 namespace {
-const std::string EXTRA_PATH_PROP = "vendor.audio.cust_extra_path";
-const std::string RESTART_AUDIO_SERVER_PROP = "vendor.hifi.watchdog.come";
+// Constants, not std::string: they are used while the library loads, before
+// this file's dynamic initializers would run.
+constexpr const char *EXTRA_PATH_PROP = "vendor.audio.cust_extra_path";
+constexpr const char *RESTART_AUDIO_SERVER_PROP = "vendor.hifi.watchdog.come";
 } // namespace
 
 void SetAudioExtraPathProp()

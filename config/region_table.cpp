@@ -3,9 +3,11 @@
 #include "xml/parse_xml.h"
 
 namespace {
+// Constants, not std::string: the extra path is chosen while the library
+// loads, possibly before this file's dynamic initializers have run.
 // Exactly these three lower-case letters; "ALL" is an ordinary value.
-const std::string WILDCARD = "all";
-const std::string DEFAULT_EXTRA_PATH = "normal";
+constexpr const char *WILDCARD = "all";
+constexpr const char *DEFAULT_EXTRA_PATH = "normal";
 
 bool FieldMatches(const std::string &rowValue, const std::string &deviceValue)
 {
