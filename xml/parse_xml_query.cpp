@@ -54,7 +54,7 @@ int ParseXml::GetChildrenNodeCount(const std::string &selector)
     return ops.getChildrenNodeCount(&docContext, selector.c_str());
 }
 
-ParseXml ParseXml::ToggleToChildren() const
+ParseXml ParseXml::ToggleToChildren()
 {
     ParseXml child(*this);
     void *reached = child.docContext.word[4];
