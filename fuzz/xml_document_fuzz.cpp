@@ -4,14 +4,15 @@
 // document (no count is left behind).
 
 #include <dlfcn.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/shared/write_all.h"
 #include "xml/parse_xml.h"
 
 namespace {
@@ -19,21 +20,15 @@ namespace {
 const char *const SELECTORS[] = {"-TNV", "-TPATH_GROUP", "-Ta", "-Tv:NV", "-T", "NV"};
 const char *const NAMES[] = {"ID", "extraPath", "a", "v:a"};
 
-const std::string &DocumentPath()
+// The document lives in an anonymous memory file that the parser library
+// opens by its /proc path, so no file is left behind, even after a crash.
+int g_documentFd = -1;
+std::string g_documentPath;
+
+bool WriteDocument(const uint8_t *data, size_t size)
 {
-    static const std::string path = [] {
-        // libFuzzer keeps coverage counters inside every instrumented module,
-        // so the parser library must never be unmapped between inputs: this
-        // handle keeps it loaded while ParseXml loads and unloads it.
-        (void)dlopen("libaudio_xml_parser.so", RTLD_NOW);
-        char pattern[] = "/tmp/xml_document_fuzz-XXXXXX";
-        int fd = mkstemp(pattern);
-        if (fd >= 0) {
-            close(fd);
-        }
-        return std::string(pattern);
-    }();
-    return path;
+    return ftruncate(g_documentFd, 0) == 0 && lseek(g_documentFd, 0, SEEK_SET) == 0 &&
+        qvplatform::WriteAll(g_documentFd, std::string(reinterpret_cast<const char *>(data), size));
 }
 
 void ReadAll(ParseXml &doc)
@@ -83,17 +78,32 @@ void Drive(ParseXml &doc, int depth)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // Most inputs are rejected with an error line; written to standard
+    // error, the log would take most of the run's time.
+    setenv("QUORVANTIS_LOG", "/dev/null", 1);
+    // The document path is a host path; no device image may remap it.
+    unsetenv("QUORVANTIS_ROOT");
+    // libFuzzer keeps coverage counters inside every instrumented module,
+    // so the parser library must never be unmapped between inputs: this
+    // handle keeps it loaded while ParseXml loads and unloads it.
+    (void)dlopen("libaudio_xml_parser.so", RTLD_NOW);
+    g_documentFd = memfd_create("xml_document_fuzz", MFD_CLOEXEC);
+    if (g_documentFd < 0) {
+        abort();
+    }
+    g_documentPath = "/proc/self/fd/" + std::to_string(g_documentFd);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::string &path = DocumentPath();
-    FILE *file = fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return 0;
+    if (!WriteDocument(data, size)) {
+        abort();
     }
-    fwrite(data, 1, size, file);
-    fclose(file);
     {
-        ParseXml doc(path);
+        ParseXml doc(g_documentPath);
         if (doc.IsValid()) {
             ParseXml copy = doc;
             Drive(copy, 0);

@@ -183,7 +183,7 @@ void ParseXml::CloseDocument()
     UnloadParserLibrary();
 }
 
-bool ParseXml::IsValid() const
+bool ParseXml::IsValid()
 {
     return valid;
 }

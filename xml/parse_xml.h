@@ -35,7 +35,7 @@ public:
     ParseXml &operator=(const ParseXml &other);
     ParseXml &operator=(ParseXml &&other);
 
-    bool IsValid() const;
+    bool IsValid();
 
     // Navigation. Each forwards the selector (e.g. "-TNV") unchanged to the
     // library and returns its result: 0 when the cursor moved, non-zero when
@@ -48,7 +48,7 @@ public:
 
     // A copy whose navigation starts one level down, at the node this
     // handle's cursor has reached. This handle's cursor is unchanged.
-    ParseXml ToggleToChildren() const;
+    ParseXml ToggleToChildren();
 
     // Attribute reads at the cursor. 0 on success; -1 for an empty handle or
     // a missing slot; other negative values are the library's own failures.

@@ -1,9 +1,26 @@
 #include <cstdlib>
+#include <memory>
 
 #include "xml/parse_xml.h"
 
 // Queries forward to one slot each; a clear valid flag or a missing slot
 // gives -1 without calling the library.
+
+namespace {
+
+// A string or array the parser library handed out. The library may hand one
+// out and still fail the read, so the buffer is owned from the moment the
+// slot returns and freed on every path.
+struct FreeWithPlatformAllocator {
+    void operator()(void *buffer) const
+    {
+        free(buffer);
+    }
+};
+template <typename T>
+using HandedOut = std::unique_ptr<T, FreeWithPlatformAllocator>;
+
+} // namespace
 
 int ParseXml::GetFirstNode(const std::string &selector)
 {
@@ -37,7 +54,7 @@ int ParseXml::GetChildrenNodeCount(const std::string &selector)
     return ops.getChildrenNodeCount(&docContext, selector.c_str());
 }
 
-ParseXml ParseXml::ToggleToChildren() const
+ParseXml ParseXml::ToggleToChildren()
 {
     ParseXml child(*this);
     void *reached = child.docContext.word[4];
@@ -80,11 +97,11 @@ int ParseXml::GetPropValue(const std::string &name, std::string &value)
     char *text = nullptr;
     int length = 0;
     int ret = ops.getPropString(&docContext, name.c_str(), &text, &length);
+    HandedOut<char> owned(text);
     if (ret < 0 || text == nullptr) {
         return ret;
     }
     value.assign(text);
-    free(text);
     return 0;
 }
 
@@ -100,13 +117,13 @@ int ParseXml::ReadList(XmlPropListFn<T> slot, const std::string &name, std::vect
     }
     T *items = nullptr;
     int ret = slot(&docContext, name.c_str(), &items, &count);
+    HandedOut<T> owned(items);
     if (ret < 0 || items == nullptr) {
         return ret;
     }
     if (count > 0) {
         value.insert(value.end(), items, items + count);
     }
-    free(items);
     handedOut = true;
     return ret;
 }

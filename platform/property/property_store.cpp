@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "common/device_root.h"
+#include "shared/read_all.h"
 #include "shared/write_all.h"
 
 namespace {
@@ -84,6 +84,14 @@ bool SplitLine(const std::string &line, std::string &key, std::string &value)
     return !key.empty();
 }
 
+// The store's whole text; false when it cannot be opened (errno tells why)
+// or read.
+bool ReadStore(const std::string &path, std::string &text)
+{
+    qvplatform::UniqueFd fd(qvplatform::OpenForReading(path.c_str()));
+    return fd.get() >= 0 && qvplatform::ReadAll(fd.get(), text);
+}
+
 bool LookUp(const std::string &path, const char *key, std::string &value)
 {
     if (path.empty()) {
@@ -95,7 +103,11 @@ bool LookUp(const std::string &path, const char *key, std::string &value)
         value = found->second;
         return true;
     }
-    std::ifstream in(path);
+    std::string text;
+    if (!ReadStore(path, text)) {
+        return false;
+    }
+    std::istringstream in(text);
     std::string line;
     std::string k;
     std::string v;
@@ -113,14 +125,11 @@ bool LookUp(const std::string &path, const char *key, std::string &value)
 // cannot be read: rewriting it from nothing would drop every other property.
 bool ReplaceInStore(const std::string &path, const std::string &key, const std::string &value, std::string &text)
 {
-    int probe = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (probe < 0 && errno != ENOENT) {
+    std::string current;
+    if (!ReadStore(path, current) && errno != ENOENT) {
         return false;
     }
-    if (probe >= 0) {
-        close(probe);
-    }
-    std::ifstream in(path);
+    std::istringstream in(current);
     std::string line;
     std::string k;
     std::string v;
@@ -134,9 +143,6 @@ bool ReplaceInStore(const std::string &path, const std::string &key, const std::
             replaced = true;
         }
         text += line + "\n";
-    }
-    if (in.bad()) {
-        return false;
     }
     if (!replaced) {
         text += key + "=" + value + "\n";

@@ -11,32 +11,16 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/shared/read_all.h"
 #include "xml_parser_internal.h"
 
 namespace xmlparser {
 namespace {
 
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd()
-    {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    UniqueFd(const UniqueFd &) = delete;
-    UniqueFd &operator=(const UniqueFd &) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 int ReadDocumentFile(const char *path, std::string &content)
 {
     // O_NONBLOCK: a FIFO at the path must not stall the open; it is refused below.
-    UniqueFd fd(TEMP_FAILURE_RETRY(open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)));
+    qvplatform::UniqueFd fd(qvplatform::OpenForReading(path, O_NONBLOCK));
     if (fd.get() < 0) {
         return -errno;
     }
@@ -52,20 +36,10 @@ int ReadDocumentFile(const char *path, std::string &content)
     }
     content.reserve(static_cast<size_t>(st.st_size));
     // The limit is checked again while reading: the file may grow meanwhile.
-    char chunk[16384];
-    while (true) {
-        ssize_t n = TEMP_FAILURE_RETRY(read(fd.get(), chunk, sizeof(chunk)));
-        if (n < 0) {
-            return -errno;
-        }
-        if (n == 0) {
-            return XML_PARSER_OK;
-        }
-        if (content.size() + static_cast<size_t>(n) > XML_PARSER_MAX_DOCUMENT_BYTES) {
-            return XML_PARSER_EFBIG;
-        }
-        content.append(chunk, static_cast<size_t>(n));
+    if (!qvplatform::ReadAll(fd.get(), content, XML_PARSER_MAX_DOCUMENT_BYTES)) {
+        return errno == EFBIG ? XML_PARSER_EFBIG : -errno;
     }
+    return XML_PARSER_OK;
 }
 
 struct ParseState {

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
+#include <thread>
 
 #include "property.h"
 #include "tests/support/temp_dir.h"
@@ -116,6 +124,82 @@ TEST_F(PropertyFile, ConcurrentSettersInSeveralProcessesLoseNothing)
             EXPECT_EQ(Get(key.c_str()), std::to_string(k)) << key;
         }
     }
+}
+
+struct Descriptor {
+    std::string target;
+    bool closeOnExec;
+};
+
+// This process's descriptors on files under dir.
+std::map<int, Descriptor> DescriptorsUnder(const std::string &dir)
+{
+    std::map<int, Descriptor> found;
+    DIR *fds = opendir("/proc/self/fd");
+    if (fds == nullptr) {
+        return found;
+    }
+    while (const dirent *entry = readdir(fds)) {
+        const int fd = atoi(entry->d_name);
+        char target[PATH_MAX] = {};
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        if (entry->d_name[0] != '.' && readlink(link.c_str(), target, sizeof(target) - 1) > 0 &&
+            std::string(target).rfind(dir + "/", 0) == 0) {
+            found[fd] = {target, (fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0};
+        }
+    }
+    closedir(fds);
+    return found;
+}
+
+// A child that another thread executes while the store is being read must not
+// inherit the store. With a FIFO as the store, each read is held open until
+// its descriptors have been looked at.
+TEST_F(PropertyFile, StoreIsReadThroughCloseOnExecDescriptors)
+{
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(dir_.path().c_str(), real), nullptr);
+    const struct {
+        const char *name;
+        std::function<std::string()> call;
+        std::string result;
+    } reads[] = {
+        {"property_get", [] { return Get("ro.a"); }, "fifo"},
+        {"property_set", [] { return std::to_string(property_set("ro.b", "set")); }, "0"},
+    };
+    for (const auto &read : reads) {
+        SCOPED_TRACE(read.name);
+        ASSERT_EQ(unlink(file_.c_str()), 0);
+        ASSERT_EQ(mkfifo(file_.c_str(), 0644), 0);
+        std::string result;
+        std::thread reader([&] { result = read.call(); });
+        // Returns once the reader has opened the FIFO; its read then waits for our text.
+        const int writer = open(file_.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        // The reader's descriptor may be installed a moment after our open returns.
+        const std::string store = std::string(real) + "/properties";
+        std::map<int, Descriptor> open;
+        bool readerSeen = false;
+        for (int tries = 0; tries < 500 && !readerSeen; ++tries) {
+            open = DescriptorsUnder(real);
+            open.erase(writer);
+            for (const auto &fd : open) {
+                readerSeen = readerSeen || fd.second.target == store;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(readerSeen ? 0 : 10));
+        }
+        EXPECT_TRUE(readerSeen) << "the reader's descriptor on the store was not seen";
+        for (const auto &fd : open) {
+            EXPECT_TRUE(fd.second.closeOnExec) << fd.second.target << " (descriptor " << fd.first
+                                               << ") is inherited by executed children";
+        }
+        const std::string text = "ro.a=fifo\n";
+        EXPECT_EQ(write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(writer);
+        reader.join();
+        EXPECT_EQ(result, read.result);
+    }
+    EXPECT_EQ(qvtest::ReadFileText(file_), "ro.a=fifo\nro.b=set\n");
 }
 
 TEST(PropertyStore, FallsBackToTheImageThenToTheProcess)

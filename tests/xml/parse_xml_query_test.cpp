@@ -124,6 +124,8 @@ TEST_F(ParseXmlQuery, ScalarReadsReturnWhatTheLibraryWrote)
     EXPECT_FALSE(b);
 }
 
+// Under LeakSanitizer, a buffer the library handed out and nobody freed fails
+// the run.
 TEST_F(ParseXmlQuery, StringReadCopiesAndReleasesTheLibrarysText)
 {
     struct Case {
@@ -141,6 +143,7 @@ TEST_F(ParseXmlQuery, StringReadCopiesAndReleasesTheLibrarysText)
         {__LINE__, 0, false, "", 0, "keep"},        // success without a text
         {__LINE__, 2, false, "", 2, "keep"},
         {__LINE__, -9, false, "", -9, "keep"},
+        {__LINE__, -9, true, "handed out", -9, "keep"}, // failed with a text: freed, not copied
     };
     ParseXml doc(path_);
     for (const Case &c : cases) {
@@ -175,6 +178,7 @@ void CheckListRead(ParseXml &doc, bool returnsCount)
         {__LINE__, 5, true, ALL, returnsCount ? 3 : 5, {1, 2, 3}},
         {__LINE__, 6, false, 0, 6, {}},  // no array handed out: the slot's result
         {__LINE__, -3, false, 0, -3, {}},
+        {__LINE__, -3, true, ALL, -3, {}}, // failed with an array: freed, nothing appended
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,0 +1,64 @@
+#ifndef QUORVANTIS_PLATFORM_SHARED_READ_ALL_H
+#define QUORVANTIS_PLATFORM_SHARED_READ_ALL_H
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+namespace qvplatform {
+
+// Owns one descriptor and closes it on every path, keeping errno as the
+// failure that made the caller give up left it.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    ~UniqueFd()
+    {
+        if (fd_ >= 0) {
+            const int saved = errno;
+            close(fd_);
+            errno = saved;
+        }
+    }
+    UniqueFd(const UniqueFd &) = delete;
+    UniqueFd &operator=(const UniqueFd &) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Opens path for reading, close-on-exec, so that a child executed meanwhile
+// by another thread does not inherit it. flags adds to O_RDONLY | O_CLOEXEC.
+inline int OpenForReading(const char *path, int flags = 0)
+{
+    return TEMP_FAILURE_RETRY(open(path, O_RDONLY | O_CLOEXEC | flags));
+}
+
+// Appends the rest of fd to text. False with errno set on a read error, and
+// with EFBIG when text would grow beyond limit bytes.
+inline bool ReadAll(int fd, std::string &text, size_t limit = SIZE_MAX)
+{
+    char chunk[16384];
+    while (true) {
+        ssize_t n = TEMP_FAILURE_RETRY(read(fd, chunk, sizeof(chunk)));
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            return true;
+        }
+        if (text.size() + static_cast<size_t>(n) > limit) {
+            errno = EFBIG;
+            return false;
+        }
+        text.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+} // namespace qvplatform
+
+#endif
