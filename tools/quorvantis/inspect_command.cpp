@@ -30,9 +30,28 @@ DeviceFacts ReadFacts(CustConfig &config)
     return facts;
 }
 
+// Control characters written out: the facts and the version are shown as
+// read, a version's line end included.
+std::string Visible(const std::string &text)
+{
+    std::string shown;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            snprintf(escaped, sizeof(escaped), "\\x%02X", c);
+            shown += escaped;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
 void Line(const char *label, const std::string &value)
 {
-    printf("%-18s%s\n", label, value.c_str());
+    printf("%-18s%s\n", label, Visible(value).c_str());
 }
 
 std::string Joined(const std::vector<std::string> &items)
@@ -146,7 +165,7 @@ int RunInspect(const std::vector<std::string> &operands)
                           : "(vendor.audio.cust_extra_path not set)");
     Line("version", config.GetParamVersion());
     for (const std::string &name : operands) {
-        printf("%s\n", name.c_str());
+        printf("%s\n", Visible(name).c_str());
         Line("  configuration", FullPath(GetCustXmlPath, name));
         Line("  parameter", FullPath(GetCustParamPath, name));
     }
