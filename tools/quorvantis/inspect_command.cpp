@@ -126,8 +126,8 @@ std::string Mode(CustConfig &config, const std::string &subDir, const DeviceFact
             "); the stored vendor country is in the vendor-country table";
         return "vendor country";
     }
-    why = "no region table, CE not in force (" + WhyCe(config, facts, false) +
-        "), and the stored vendor country is not in the vendor-country table";
+    why = "no region table, CE not in force (" + WhyCe(config, facts, false) + "), and the vendor country " +
+        (facts.vendorCountry.known ? "is not in the vendor-country table" : "cannot be read");
     return "default";
 }
 
