@@ -49,6 +49,20 @@ TEST(CustConfigGetParamExtraPath, VendorCountryTableIsKeyedByTheStoredText)
     }
 }
 
+TEST(CustConfigGetParamExtraPath, UnreadableVendorCountryGivesNormal)
+{
+    DeviceImage image;
+    image.MakeDir("/data/oeminfo/18.bin"); // the OEM read fails
+    CustConfig config;
+    qvtest::LogCapture log;
+    EXPECT_EQ(config.GetParamExtraPath(), "normal");
+    const std::vector<std::string> messages = log.Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_THAT(messages.back(),
+                testing::MatchesRegex("CustConfig::GetParamExtraPath:[0-9]+: vendor_contry oeminfo read fail"));
+    EXPECT_FALSE(log.Contains("use normal param"));
+}
+
 TEST(CustConfigGetParamExtraPath, CeComesBeforeTheVendorCountryAndIsRemembered)
 {
     DeviceImage image;

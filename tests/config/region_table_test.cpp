@@ -131,6 +131,20 @@ TEST(CustConfigGetExtraPath, ReadsTheTableThenCountryVendorCountryAndBoard)
                                             "vendorCountry is cmcciot", "GetBoardid:", "GetExtraPath extraPath is x"));
 }
 
+TEST(CustConfigGetExtraPath, WithoutVendorCountryNothingMatches)
+{
+    DeviceImage image;
+    image.RegionTable({{"all", "all", "all", "x"}});
+    image.MakeDir("/data/oeminfo/18.bin"); // the OEM read fails
+    image.SetProperty("persist.sys.locale", "en-GB");
+    image.BoardId({1, 2, 3, 4});
+    CustConfig config;
+    qvtest::LogCapture log;
+    EXPECT_EQ(config.GetExtraPath(), "normal");
+    EXPECT_TRUE(log.Contains("vendor_contry oeminfo read fail"));
+    EXPECT_FALSE(log.Contains("GetBoardid:")) << "gave up before the board identifier";
+}
+
 // The third row lacks one attribute at a time: the whole table fails, although row one matches.
 TEST(CustConfigGetExtraPath, AFaultyThirdRowDiscardsTheTable)
 {
