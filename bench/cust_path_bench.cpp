@@ -206,7 +206,9 @@ int InChild(Body body)
     fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
-        _exit(body());
+        const int status = body();
+        fflush(stdout);
+        _exit(status);
     }
     int status = 0;
     waitpid(child, &status, 0);
