@@ -146,6 +146,34 @@ std::string HostPath(const std::string &devicePath)
     return devicePath;
 }
 
+std::string HostEntryPath(const std::string &devicePath)
+{
+#ifdef QUORVANTIS_DEVICE_ROOT
+    if (ImageRoot().empty() || devicePath.empty() || devicePath[0] != '/') {
+        return devicePath;
+    }
+    const size_t end = devicePath.find_last_not_of('/');
+    if (end == std::string::npos) {
+        return HostPath(devicePath); // "/" itself
+    }
+    const size_t start = devicePath.rfind('/', end) + 1;
+    const std::string last = devicePath.substr(start, end + 1 - start);
+    if (last == "." || last == "..") {
+        return HostPath(devicePath);
+    }
+    std::string parent = HostPath(devicePath.substr(0, start));
+    if (parent.empty()) {
+        return {};
+    }
+    if (parent.back() != '/') {
+        parent += '/';
+    }
+    return parent + devicePath.substr(start);
+#else
+    return devicePath;
+#endif
+}
+
 bool ResolveDevicePath(const std::string &devicePath, std::string &resolved)
 {
 #ifdef QUORVANTIS_DEVICE_ROOT

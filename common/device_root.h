@@ -14,6 +14,14 @@ namespace quorvantis {
 // the image's links loop, so that the call fails.
 std::string HostPath(const std::string &devicePath);
 
+// The host path of a directory entry itself, for the calls that act on an
+// entry rather than on what it leads to (lstat, unlink, rmdir, mkdir): the
+// parent is mapped as by HostPath and the last component kept as written, so
+// a link in the image is not followed to its target. A trailing "/" stays
+// for the OS to apply its own rules; "." or ".." as the last component is
+// mapped as by HostPath. Empty when the parent's links loop.
+std::string HostEntryPath(const std::string &devicePath);
+
 // realpath() in device terms: the resolved device path of an existing file.
 // Fails, like realpath, when a component is missing or links loop.
 bool ResolveDevicePath(const std::string &devicePath, std::string &resolved);

@@ -5,6 +5,7 @@
 
 namespace {
 
+using quorvantis::HostEntryPath;
 using quorvantis::HostPath;
 using quorvantis::ResolveDevicePath;
 
@@ -54,6 +55,26 @@ TEST_F(DeviceRoot, NothingEscapesTheImage)
     EXPECT_EQ(HostPath("/loop_a/x"), ""); // fails every call it is handed to
 }
 
+TEST_F(DeviceRoot, EntryPathKeepsTheLastComponent)
+{
+    const std::string root = image_.path();
+    // The link itself, not its target: what lstat, unlink and rmdir act on.
+    EXPECT_EQ(HostEntryPath("/abs_link"), root + "/abs_link");
+    EXPECT_EQ(HostEntryPath("/host_etc"), root + "/host_etc");
+    EXPECT_EQ(HostEntryPath("/abs_link/file"), root + "/real/dir/file"); // links above it still resolve
+    EXPECT_EQ(HostEntryPath("/rel_link/missing"), root + "/real/dir/missing");
+    EXPECT_EQ(HostEntryPath("/abs_link/"), root + "/abs_link/"); // the OS applies its trailing-"/" rules
+    EXPECT_EQ(HostEntryPath("//real//dir"), root + "/real/dir");
+    EXPECT_EQ(HostEntryPath("/"), root + "/");
+    EXPECT_EQ(HostEntryPath("relative/link"), "relative/link");
+    // "." and ".." name no entry of their own and must not climb out.
+    EXPECT_EQ(HostEntryPath("/.."), root + "/");
+    EXPECT_EQ(HostEntryPath("/climb/.."), root + "/");
+    EXPECT_EQ(HostEntryPath("/real/dir/."), root + "/real/dir");
+    EXPECT_EQ(HostEntryPath("/loop_a/x"), "");
+    EXPECT_EQ(HostEntryPath("/loop_a"), root + "/loop_a");
+}
+
 TEST_F(DeviceRoot, ResolvesLikeRealpathInDeviceTerms)
 {
     EXPECT_EQ(Resolved("/abs_link/file"), "/real/dir/file");
@@ -72,6 +93,7 @@ TEST(DeviceRootUnset, PathsPassThrough)
 {
     qvtest::ScopedEnv root("QUORVANTIS_ROOT", "");
     EXPECT_EQ(HostPath("/etc/passwd"), "/etc/passwd");
+    EXPECT_EQ(HostEntryPath("/etc/passwd"), "/etc/passwd");
     std::string out;
     ASSERT_TRUE(ResolveDevicePath("/etc/../etc", out));
     EXPECT_EQ(out, "/etc");

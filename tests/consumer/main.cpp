@@ -10,6 +10,7 @@
 #include "bounded/bounded.h"
 #include "common/cust_log.h"
 #include "common/misc_helps.h"
+#include "common/str_params.h"
 #include "config/cust_config.h"
 
 namespace {
@@ -41,6 +42,13 @@ int main()
     const std::vector<std::string> parts = MiscHelps::SplitString("a,,b", ",");
     Check(parts == std::vector<std::string>({"a", "b"}), "SplitString");
     Check(MiscHelps::IsHexNumerString("0x1F"), "IsHexNumerString");
+
+    Check(MiscHelps::GetSystemTimeNs(1) > 0, "GetSystemTimeNs");
+
+    // The parameter-set library is found beside the library.
+    StrParams params("b=2;a=1");
+    int b = 0;
+    Check(params.Has("a") && params.Get("b", b) == 0 && b == 2, "StrParams");
 
     CustLog::SetDebug(true);
     Check(CustLog::GetDebug(), "debug switch");

@@ -1,0 +1,170 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <list>
+#include <memory>
+
+#include "common/misc_helps.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testing::MatchesRegex;
+using Names = std::list<std::string>;
+
+bool Exists(const std::string &path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// Every case runs twice: on host paths, and on device paths inside an image
+// named by QUORVANTIS_ROOT, where links are read in the image's terms.
+class MiscHelpsDir : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (InImage()) {
+            root_ = std::make_unique<qvtest::ScopedEnv>("QUORVANTIS_ROOT", dir_.path());
+        }
+    }
+    bool InImage() const { return GetParam(); }
+    // The path the library is handed.
+    std::string Dev(const std::string &relative) const
+    {
+        return (InImage() ? "/" : dir_.path() + "/") + relative;
+    }
+    // Where it lies on the host.
+    std::string Host(const std::string &relative) const { return dir_.path() + "/" + relative; }
+    // An absolute link target naming relative.
+    std::string AbsoluteTarget(const std::string &relative) const { return Dev(relative); }
+
+    qvtest::TempDir dir_;
+    std::unique_ptr<qvtest::ScopedEnv> root_;
+};
+
+INSTANTIATE_TEST_SUITE_P(HostAndImage, MiscHelpsDir, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) { return info.param ? "Image" : "Host"; });
+
+TEST_P(MiscHelpsDir, DeleteDirRemovesTheTreeAndOnlyLinksOutOfIt)
+{
+    dir_.WriteFile("tree/top", "x");
+    dir_.WriteFile("tree/a/file", "x");
+    dir_.WriteFile("tree/a/b/c/deep", "x");
+    dir_.MakeDir("tree/a/empty");
+    dir_.WriteFile("outside/full/keep", "x");
+    dir_.MakeDir("outside/empty");
+    dir_.WriteFile("outside/file", "x");
+    dir_.MakeSymlink("tree/to_full", AbsoluteTarget("outside/full"));
+    dir_.MakeSymlink("tree/a/to_empty", AbsoluteTarget("outside/empty"));
+    dir_.MakeSymlink("tree/a/b/to_file", AbsoluteTarget("outside/file"));
+    dir_.MakeSymlink("tree/relative_to_empty", "../outside/empty");
+    dir_.MakeSymlink("tree/dangling", "/nowhere");
+
+    qvtest::LogCapture log;
+    EXPECT_TRUE(MiscHelps::DeleteDir(Dev("tree")));
+    EXPECT_FALSE(Exists(Host("tree")));
+    EXPECT_TRUE(Exists(Host("outside/full/keep")));
+    EXPECT_TRUE(Exists(Host("outside/empty")));
+    EXPECT_TRUE(Exists(Host("outside/file")));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_P(MiscHelpsDir, DeleteDirOfAMissingPathFails)
+{
+    qvtest::LogCapture log;
+    EXPECT_FALSE(MiscHelps::DeleteDir(Dev("missing")));
+    ASSERT_EQ(log.Messages().size(), 1U);
+    EXPECT_THAT(log.Messages()[0], MatchesRegex("MiscHelps::DeleteDir:[0-9]+: access .*/missing fail"));
+    EXPECT_THAT(log.Lines()[0], testing::HasSubstr(" E 0xD002562 "));
+}
+
+TEST_P(MiscHelpsDir, DeleteDirOfAFileListsNothingAndKeepsIt)
+{
+    dir_.WriteFile("file", "x");
+    EXPECT_FALSE(MiscHelps::DeleteDir(Dev("file")));
+    EXPECT_TRUE(Exists(Host("file")));
+}
+
+TEST_P(MiscHelpsDir, CreateDirMakesOnlyTheLastComponent)
+{
+    dir_.MakeDir("present");
+    dir_.WriteFile("file", "x");
+    dir_.MakeSymlink("dangling", AbsoluteTarget("elsewhere"));
+    {
+        qvtest::LogCapture quiet;
+        EXPECT_TRUE(MiscHelps::CreateDir(Dev("present")));
+        EXPECT_FALSE(MiscHelps::CreateDir(Dev("file")));
+        EXPECT_TRUE(quiet.Lines().empty());
+    }
+
+    const mode_t mask = umask(022);
+    umask(mask);
+    qvtest::LogCapture log;
+    EXPECT_TRUE(MiscHelps::CreateDir(Dev("present/new")));
+    struct stat info {};
+    ASSERT_EQ(stat(Host("present/new").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0770 & ~mask);
+
+    EXPECT_FALSE(MiscHelps::CreateDir(Dev("a/b/c")));
+    EXPECT_FALSE(Exists(Host("a")));
+    // mkdir makes the entry itself: a dangling link stays, nothing appears at its target.
+    EXPECT_FALSE(MiscHelps::CreateDir(Dev("dangling")));
+    EXPECT_FALSE(Exists(Host("elsewhere")));
+
+    const std::vector<std::string> messages = log.Messages();
+    ASSERT_EQ(messages.size(), 5U);
+    EXPECT_THAT(messages[0], MatchesRegex("MiscHelps::CreateDir:[0-9]+: dir .*/present/new is not exist to create now"));
+    EXPECT_THAT(messages[1], MatchesRegex("MiscHelps::CreateDir:[0-9]+: dir .*/a/b/c is not exist to create now"));
+    EXPECT_THAT(messages[2],
+                MatchesRegex("MiscHelps::CreateDir:[0-9]+: create dir .*/a/b/c failed: No such file or directory"));
+    EXPECT_THAT(messages[4], MatchesRegex("MiscHelps::CreateDir:[0-9]+: create dir .*/dangling failed: File exists"));
+    EXPECT_THAT(log.Lines()[1], testing::HasSubstr(" I 0xD002562 "));
+    EXPECT_THAT(log.Lines()[2], testing::HasSubstr(" E 0xD002562 "));
+}
+
+TEST_P(MiscHelpsDir, GetSubDirKeepsPrefixedDirectoriesAndSortsTheWholeList)
+{
+    for (const char *name : {"b", "a10", "a2", "A1", "\xc3\xa9"}) {
+        dir_.MakeDir(std::string("dirs/") + name);
+    }
+    dir_.WriteFile("dirs/a3", "x");
+    dir_.MakeSymlink("dirs/a4", "a2"); // a link is no directory entry of its own kind
+    const std::string dirs = Dev("dirs/");
+
+    Names prefixed {"zzz"};
+    MiscHelps::GetSubDir(dirs, "a", prefixed);
+    EXPECT_EQ(prefixed, (Names {dirs + "a10", dirs + "a2", "zzz"}));
+
+    // The prefix ends at its first zero byte; "" keeps every directory.
+    Names cut;
+    MiscHelps::GetSubDir(dirs, std::string("a\0b", 3), cut);
+    EXPECT_EQ(cut, (Names {dirs + "a10", dirs + "a2"}));
+
+    Names all {"zzz", "/"};
+    MiscHelps::GetSubDir(dirs, "", all);
+    // Byte-wise: upper case first, bytes above 0x7f after every ASCII one.
+    EXPECT_EQ(all, (Names {"/", dirs + "A1", dirs + "a10", dirs + "a2", dirs + "b", dirs + "\xc3\xa9", "zzz"}));
+
+    // No separator is inserted: the caller's "/" is the only one.
+    Names bare;
+    MiscHelps::GetSubDir(Dev("dirs"), "b", bare);
+    EXPECT_EQ(bare, (Names {Dev("dirsb")}));
+}
+
+TEST_P(MiscHelpsDir, GetSubDirOfAnUnlistableDirectoryLeavesTheListAlone)
+{
+    qvtest::LogCapture log;
+    Names names {"z", "a"};
+    MiscHelps::GetSubDir(Dev("missing/"), "", names);
+    EXPECT_EQ(names, (Names {"z", "a"}));
+    ASSERT_EQ(log.Messages().size(), 1U);
+    EXPECT_THAT(log.Messages()[0], MatchesRegex("MiscHelps::GetSubDir:[0-9]+: open .*/missing/ fail"));
+}
+
+} // namespace
