@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/api.h"
+#include "common/unique_fd.h"
 
 // One kernel node (a device-tree property, a sysfs attribute or a device
 // file), opened on the first operation that needs it and closed on destruction.
@@ -19,7 +20,7 @@ public:
 
 protected:
     std::string path;
-    int fd;
+    quorvantis::UniqueFd fd; // -1 while the node is not open
     unsigned int flags;
 };
 
