@@ -27,11 +27,10 @@ std::string Cells(unsigned int a, unsigned int b, unsigned int c, unsigned int d
 }
 
 // A device image holding only what a test writes into it; the log is
-// captured from after the configuration object was made.
+// captured from after the configuration object was made. The property and
+// OEM stand-ins find their stores inside the image in every build.
 class DeviceIdentityTest : public testing::Test {
 protected:
-    void SetUp() override { QV_REQUIRE_DEVICE_ROOT(); }
-
     qvtest::TempDir image_;
     qvtest::ScopedEnv root_ {"QUORVANTIS_ROOT", image_.path()};
     qvtest::ScopedEnv properties_ {"QUORVANTIS_PROPERTIES", ""};
@@ -40,7 +39,11 @@ protected:
     qvtest::LogCapture log_;
 };
 
-using BoardIdTest = DeviceIdentityTest;
+// The board-identifier nodes are device paths the library itself maps.
+class BoardIdTest : public DeviceIdentityTest {
+protected:
+    void SetUp() override { QV_REQUIRE_DEVICE_ROOT(); }
+};
 
 struct NodeChoiceCase {
     int line;
