@@ -30,6 +30,8 @@ private:
     int fd_ = -1;
 };
 
+static_assert(sizeof(UniqueFd) == sizeof(int), "UniqueFd stands in for an int field");
+
 } // namespace quorvantis
 
 #endif
