@@ -33,6 +33,7 @@ public:
     int ReadRawStr(std::string &str);
 
     // 0 when exactly sizeof(T) bytes were read; -1 otherwise, with value wiped.
+    // The library provides it for unsigned int[4], the four board-identifier cells.
     template <typename T>
     int Read(T &value);
 };
