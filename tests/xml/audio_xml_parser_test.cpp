@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/log_capture.h"
+#include "tests/support/requires_device_root.h"
 #include "tests/support/temp_dir.h"
 #include "xml/parse_xml.h"
 
@@ -16,6 +17,7 @@ namespace {
 class AudioXmlParser : public ::testing::Test {
 protected:
     AudioXmlParser() : env_("QUORVANTIS_ROOT", root_.path()) {}
+    void SetUp() override { QV_REQUIRE_DEVICE_ROOT(); }
     void TearDown() override
     {
         void *handle = dlopen("libaudio_xml_parser.so", RTLD_NOW | RTLD_NOLOAD);

@@ -8,6 +8,8 @@ namespace qvtool {
 
 // Each subcommand returns the process exit status.
 int RunXmlPath(const std::vector<std::string> &operands);
+int RunIdentity(const std::vector<std::string> &operands);
+int RunProp(const std::vector<std::string> &operands);
 
 } // namespace qvtool
 

@@ -17,7 +17,10 @@ constexpr const char *USAGE =
     "usage: quorvantis [--root DIR] COMMAND [ARGS...]\n"
     "  --root DIR         device image to run against (default: $QUORVANTIS_ROOT, else the sample device)\n"
     "commands:\n"
-    "  xml-path NAME      full path of configuration file NAME under the parameter root\n";
+    "  xml-path NAME      full path of configuration file NAME under the parameter root\n"
+    "  identity           board id, vendor country and country, each with its source\n"
+    "  prop get KEY       value of a system property\n"
+    "  prop set KEY VALUE set a system property in the image's store\n";
 
 using Command = int (*)(const std::vector<std::string> &);
 
@@ -25,6 +28,8 @@ const std::map<std::string, Command> &Commands()
 {
     static const std::map<std::string, Command> commands = {
         {"xml-path", qvtool::RunXmlPath},
+        {"identity", qvtool::RunIdentity},
+        {"prop", qvtool::RunProp},
     };
     return commands;
 }
