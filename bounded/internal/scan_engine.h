@@ -22,6 +22,7 @@
 #include <wchar.h>
 #include <wctype.h>
 
+#include "bounded/internal/scan_byte_run.h"
 #include "bounded/internal/scan_float_text.h"
 #include "bounded/internal/scan_number.h"
 #include "bounded/internal/scan_set.h"
@@ -382,16 +383,44 @@ private:
     };
 
     // Strings, characters and sets (scan_string.h).
+    // Runs of accepted bytes of a narrow string, by ranges or by bit table.
+    struct RangesRun {
+        const ScanByteRanges &ranges;
+        size_t Run(const unsigned char *p, size_t limit, size_t avail) const
+        {
+            return SecAcceptedRun(p, limit, avail, ranges);
+        }
+    };
+    template <const ScanByteRanges &Fixed>
+    struct FixedRangesRun {
+        size_t Run(const unsigned char *p, size_t limit, size_t avail) const
+        {
+            return SecAcceptedRun(p, limit, avail, Fixed);
+        }
+    };
+    struct NarrowSetRun {
+        const NarrowScanSet &set;
+        size_t Run(const unsigned char *p, size_t limit, size_t) const
+        {
+            size_t n = 0;
+            while (n < limit && set.Contains(p[n])) {
+                ++n;
+            }
+            return n;
+        }
+    };
+    template <class Table>
+    bool ParseSet(Table *table, bool *complement);
     bool BuildSet(bool *complement);
     bool StoreChar(StringDest *dest);
     wchar_t DecodeMultibyte();
-    template <class Accept>
-    bool ReadTextFrom(ScanRecord *record, Accept accept, StringDest *dest, bool *accepted);
-    template <class Accept>
-    bool ReadTextRun(ScanRecord *record, Accept accept, StringDest *dest, bool *accepted);
+    template <class Bytes>
+    bool ReadTextRun(ScanRecord *record, const Bytes &bytes, StringDest *dest, bool *accepted);
     template <class Reader, class Accept>
     bool ReadText(Reader *reader, ScanRecord *record, Accept accept, StringDest *dest, bool *accepted);
     bool ScanString(ScanRecord *record, uint32_t letter);
+    bool ScanStringSet(ScanRecord *record, StringDest *dest);
+    bool FinishString(const ScanRecord *record, uint32_t letter, const StringDest &dest, bool fits, bool accepted);
 
     ScanSource *source_;
     const Char *format_;

@@ -14,10 +14,26 @@
 namespace quorvantis {
 namespace bounded {
 
+// Reads the set at format_ into table and moves format_ past it; false when
+// the format ends first (format_ is then at its end).
+template <class Traits, class Args>
+template <class Table>
+inline bool ScanEngine<Traits, Args>::ParseSet(Table *table, bool *complement)
+{
+    const Char *end = SecBuildScanSet(format_, table, complement);
+    if (end == nullptr) {
+        while (*format_ != 0) {
+            ++format_;
+        }
+        return false;
+    }
+    format_ = end + 1;
+    return true;
+}
+
 template <class Traits, class Args>
 inline bool ScanEngine<Traits, Args>::BuildSet(bool *complement)
 {
-    const Char *end;
     if (WIDE) {
         if (wideSet_ == nullptr) {
             wideSet_ = static_cast<uint64_t *>(malloc(WideScanSet::BYTES));
@@ -27,20 +43,11 @@ inline bool ScanEngine<Traits, Args>::BuildSet(bool *complement)
         }
         WideScanSet set(wideSet_);
         set.Clear();
-        end = SecBuildScanSet(format_, &set, complement);
-    } else {
-        NarrowScanSet set(narrowSet_);
-        set.Clear();
-        end = SecBuildScanSet(format_, &set, complement);
+        return ParseSet(&set, complement);
     }
-    if (end == nullptr) {
-        while (*format_ != 0) {
-            ++format_;
-        }
-        return false;
-    }
-    format_ = end + 1;
-    return true;
+    NarrowScanSet set(narrowSet_);
+    set.Clear();
+    return ParseSet(&set, complement);
 }
 
 // Stores one accepted character; false when it does not fit (the
@@ -117,22 +124,12 @@ inline wchar_t ScanEngine<Traits, Args>::DecodeMultibyte()
     }
 }
 
-template <class Traits, class Args>
-template <class Accept>
-inline bool ScanEngine<Traits, Args>::ReadTextFrom(ScanRecord *record, Accept accept, StringDest *dest, bool *accepted)
-{
-    if (FastStrings() && !dest->wide) {
-        return ReadTextRun(record, accept, dest, accepted);
-    }
-    SourceReader reader{this};
-    return ReadText(&reader, record, accept, dest, accepted);
-}
-
 // ReadText over a narrow string source into a narrow destination, with
 // the same outcome: measure the accepted run, then copy it at once.
 template <class Traits, class Args>
-template <class Accept>
-inline bool ScanEngine<Traits, Args>::ReadTextRun(ScanRecord *record, Accept accept, StringDest *dest, bool *accepted)
+template <class Bytes>
+inline bool ScanEngine<Traits, Args>::ReadTextRun(ScanRecord *record, const Bytes &bytes, StringDest *dest,
+                                                  bool *accepted)
 {
     const unsigned char *p = source_->cur;
     const size_t avail = source_->remaining;
@@ -142,22 +139,20 @@ inline bool ScanEngine<Traits, Args>::ReadTextRun(ScanRecord *record, Accept acc
         limit = static_cast<size_t>(record->width);
         widthLimited = true;
     }
-    // Copy while measuring, up to what fits; one more accepted character
-    // means the text does not fit.
+    // Measure up to what fits and one more: an accepted character beyond
+    // what fits means the text does not fit.
     const bool store = !record->suppress;
     const size_t room = store ? dest->left : limit;
     const size_t copyLimit = room < limit ? room : limit;
-    unsigned char *out = store ? dest->start + dest->used : nullptr;
-    size_t n = 0;
-    while (n < copyLimit && accept(p[n])) {
-        if (store) {
-            out[n] = p[n];
-        }
-        ++n;
+    const size_t searchLimit = copyLimit < limit ? copyLimit + 1 : limit;
+    const size_t run = bytes.Run(p, searchLimit, avail);
+    const size_t n = run < copyLimit ? run : copyLimit;
+    if (store) {
+        SecCopyRun(dest->start + dest->used, p, n);
     }
     size_t consumed = n;
     bool fits = true;
-    if (n == copyLimit && n < limit && accept(p[n])) {
+    if (run > copyLimit) {
         // The character after the last one that fitted was read and did not fit.
         *accepted = true;
         consumed = n + 1;
@@ -268,41 +263,94 @@ inline bool ScanEngine<Traits, Args>::ScanString(ScanRecord *record, uint32_t le
         }
         dest.left = letter == 'c' ? capacity : capacity - 1;
     }
+    bool accepted = false;
+    bool fits;
     bool complement = false;
-    if (letter == '{') {
+    if (FastStrings() && !dest.wide) {
+        // A narrow string into a narrow destination: the run is measured a
+        // block at a time against the accepted bytes as ranges.
+        if (letter == 'c') {
+            fits = ReadTextRun(record, FixedRangesRun<SCAN_ALL_BYTES>{}, &dest, &accepted);
+        } else if (letter == 's') {
+            fits = ReadTextRun(record, FixedRangesRun<SCAN_NON_SPACE_BYTES>{}, &dest, &accepted);
+        } else {
+            if (record->letter == '{') {
+                return false;
+            }
+            const Char *set = format_;
+            ScanByteRanges ranges;
+            if (!ParseSet(&ranges, &complement)) {
+                if (!record->suppress) {
+                    dest.MakeEmpty();
+                }
+                return false;
+            }
+            ranges.rejects = complement;
+            if (!ranges.Describes()) {
+                format_ = set; // too many ranges: the bit table instead
+                return ScanStringSet(record, &dest);
+            }
+            fits = ReadTextRun(record, RangesRun{ranges}, &dest, &accepted);
+        }
+        return FinishString(record, letter, dest, fits, accepted);
+    }
+    SourceReader reader{this};
+    if (letter == 'c') {
+        fits = ReadText(&reader, record, [](int) { return true; }, &dest, &accepted);
+    } else if (letter == 's') {
+        fits = ReadText(&reader, record, [](int c) {
+            return WIDE ? !SecIsScanSpace(c) : !SCAN_SPACE.isSpace[static_cast<unsigned char>(c)];
+        }, &dest, &accepted);
+    } else {
         if (record->letter == '{') {
             return false;
         }
-        if (!BuildSet(&complement)) {
-            if (!record->suppress && (!WIDE || wideSet_ != nullptr)) {
-                dest.MakeEmpty();
-            }
-            return false;
+        return ScanStringSet(record, &dest);
+    }
+    return FinishString(record, letter, dest, fits, accepted);
+}
+
+// %[ through the set's bit table.
+template <class Traits, class Args>
+inline bool ScanEngine<Traits, Args>::ScanStringSet(ScanRecord *record, StringDest *dest)
+{
+    bool complement = false;
+    if (!BuildSet(&complement)) {
+        if (!record->suppress && (!WIDE || wideSet_ != nullptr)) {
+            dest->MakeEmpty();
         }
+        return false;
     }
     bool accepted = false;
     bool fits;
-    if (letter == 'c') {
-        fits = ReadTextFrom(record, [](int) { return true; }, &dest, &accepted);
-    } else if (letter == 's') {
-        fits = ReadTextFrom(record, [](int c) {
-            return WIDE ? !SecIsScanSpace(c) : !SCAN_SPACE.isSpace[static_cast<unsigned char>(c)];
-        }, &dest, &accepted);
-    } else if (WIDE) {
+    if (WIDE) {
         const WideScanSet set(wideSet_);
-        fits = ReadTextFrom(record, [&set, complement](int c) {
+        SourceReader reader{this};
+        fits = ReadText(&reader, record, [&set, complement](int c) {
             return set.Contains(static_cast<uint32_t>(c)) != complement;
-        }, &dest, &accepted);
+        }, dest, &accepted);
     } else {
         // Every byte is below 256: fold the complement into the table once.
         if (complement) {
             NarrowScanSet(narrowSet_).Invert();
         }
         const NarrowScanSet set(narrowSet_);
-        fits = ReadTextFrom(record, [set](int c) {
-            return set.Contains(static_cast<unsigned char>(c));
-        }, &dest, &accepted);
+        if (FastStrings() && !dest->wide) {
+            fits = ReadTextRun(record, NarrowSetRun{set}, dest, &accepted);
+        } else {
+            SourceReader reader{this};
+            fits = ReadText(&reader, record, [set](int c) { return set.Contains(static_cast<unsigned char>(c)); },
+                            dest, &accepted);
+        }
     }
+    return FinishString(record, '{', *dest, fits, accepted);
+}
+
+// After the characters: the terminator and the counts.
+template <class Traits, class Args>
+inline bool ScanEngine<Traits, Args>::FinishString(const ScanRecord *record, uint32_t letter, const StringDest &dest,
+                                                   bool fits, bool accepted)
+{
     if (!fits) {
         return false;
     }
