@@ -100,12 +100,28 @@ struct BlockTests {
     Marks above[N];
     uint64_t flip; // all ones when the ranges end the run
 
+    // Written out for each k rather than as loops: at -O2 a loop over N is
+    // not unrolled, and the tests would go through the stack.
     explicit BlockTests(const ScanByteRanges &r) : flip(r.rejects ? ~uint64_t{0} : 0)
     {
-        for (int k = 0; k < N; ++k) {
-            shift[k] = Block{} + r.shift[k];
-            above[k] = Marks{} + r.above[k];
+        Set<0>(r);
+        Set<1>(r);
+        Set<2>(r);
+        Set<3>(r);
+    }
+    template <int K>
+    __attribute__((always_inline)) void Set(const ScanByteRanges &r)
+    {
+        if (K < N) {
+            shift[K < N ? K : 0] = Block{} + r.shift[K];
+            above[K < N ? K : 0] = Marks{} + r.above[K];
         }
+    }
+    template <int K>
+    __attribute__((always_inline)) Marks Outside(const Block &x) const
+    {
+        const int k = K < N ? K : 0;
+        return reinterpret_cast<Marks>(x + shift[k]) > above[k];
     }
 
     // The 16 bytes at q as two words, each byte 0xFF where the byte ends the run.
@@ -113,9 +129,15 @@ struct BlockTests {
     {
         Block x;
         memcpy(&x, q, BLOCK);
-        Marks outside = reinterpret_cast<Marks>(x + shift[0]) > above[0];
-        for (int k = 1; k < N; ++k) {
-            outside &= reinterpret_cast<Marks>(x + shift[k]) > above[k];
+        Marks outside = Outside<0>(x);
+        if (N > 1) {
+            outside &= Outside<1>(x);
+        }
+        if (N > 2) {
+            outside &= Outside<2>(x);
+        }
+        if (N > 3) {
+            outside &= Outside<3>(x);
         }
         uint64_t words[2];
         memcpy(words, &outside, BLOCK);

@@ -95,7 +95,7 @@ public:
     static constexpr bool WIDE = sizeof(Char) != 1;
 
     ScanEngine(ScanSource *source, const Char *format, Args *args)
-        : source_(source), format_(format), args_(args), text_(sizeof(Char))
+        : source_(source), format_(format), args_(args)
     {
     }
     ~ScanEngine()
@@ -343,13 +343,13 @@ private:
 
     // Floating point (scan_float.h).
     template <class Reader>
-    bool CollectDigits(Reader *reader, ScanRecord *record, bool *digitsSeen);
+    bool CollectDigits(ScanFloatText *text, Reader *reader, ScanRecord *record, bool *digitsSeen);
     template <class Reader>
-    bool CollectSign(Reader *reader, ScanRecord *record);
+    bool CollectSign(ScanFloatText *text, Reader *reader, ScanRecord *record);
     template <class Reader>
-    bool CollectMark(Reader *reader, ScanRecord *record, int c, int alt, char stored, bool *grew);
+    bool CollectMark(ScanFloatText *text, Reader *reader, ScanRecord *record, int c, int alt, char stored, bool *grew);
     template <class Reader>
-    bool CollectFloat(Reader *reader, ScanRecord *record, bool *digitsSeen);
+    bool CollectFloat(ScanFloatText *text, Reader *reader, ScanRecord *record, bool *digitsSeen);
     bool ScanFloat(ScanRecord *record);
 
     // Where accepted characters go; the capacity is the one owner of "what fits".
@@ -431,7 +431,6 @@ private:
     int matched_ = 0;
     bool formatError_ = false;
     bool nullDest_ = false;
-    ScanFloatText text_;
     uint64_t narrowSet_[NarrowScanSet::WORDS];
     uint64_t *wideSet_ = nullptr;
 };

@@ -17,7 +17,8 @@ namespace bounded {
 // Appends digits while the width allows; false when the text cannot grow.
 template <class Traits, class Args>
 template <class Reader>
-inline bool ScanEngine<Traits, Args>::CollectDigits(Reader *reader, ScanRecord *record, bool *digitsSeen)
+inline bool ScanEngine<Traits, Args>::CollectDigits(ScanFloatText *text, Reader *reader, ScanRecord *record,
+                                                    bool *digitsSeen)
 {
     while (WidthAllows(*record)) {
         ch_ = reader->Get();
@@ -27,7 +28,7 @@ inline bool ScanEngine<Traits, Args>::CollectDigits(Reader *reader, ScanRecord *
             }
             return true;
         }
-        if (!text_.Append(static_cast<char>(ch_))) {
+        if (!text->Append(static_cast<char>(ch_))) {
             return false;
         }
         UseWidth(record);
@@ -38,7 +39,7 @@ inline bool ScanEngine<Traits, Args>::CollectDigits(Reader *reader, ScanRecord *
 
 template <class Traits, class Args>
 template <class Reader>
-inline bool ScanEngine<Traits, Args>::CollectSign(Reader *reader, ScanRecord *record)
+inline bool ScanEngine<Traits, Args>::CollectSign(ScanFloatText *text, Reader *reader, ScanRecord *record)
 {
     if (!WidthAllows(*record)) {
         return true;
@@ -46,7 +47,7 @@ inline bool ScanEngine<Traits, Args>::CollectSign(Reader *reader, ScanRecord *re
     ch_ = reader->Get();
     if (ch_ == '+' || ch_ == '-') {
         UseWidth(record);
-        return ch_ == '+' || text_.Append('-');
+        return ch_ == '+' || text->Append('-');
     }
     if (ch_ != -1) {
         reader->UnGet(ch_);
@@ -57,8 +58,8 @@ inline bool ScanEngine<Traits, Args>::CollectSign(Reader *reader, ScanRecord *re
 // Reads one optional character c (appended as stored); true when it was there.
 template <class Traits, class Args>
 template <class Reader>
-inline bool ScanEngine<Traits, Args>::CollectMark(Reader *reader, ScanRecord *record, int c, int alt, char stored,
-                                                  bool *grew)
+inline bool ScanEngine<Traits, Args>::CollectMark(ScanFloatText *text, Reader *reader, ScanRecord *record, int c,
+                                                  int alt, char stored, bool *grew)
 {
     if (!WidthAllows(*record)) {
         return false;
@@ -66,7 +67,7 @@ inline bool ScanEngine<Traits, Args>::CollectMark(Reader *reader, ScanRecord *re
     ch_ = reader->Get();
     if (ch_ == c || ch_ == alt) {
         UseWidth(record);
-        *grew = text_.Append(stored);
+        *grew = text->Append(stored);
         return true;
     }
     if (ch_ != -1) {
@@ -78,17 +79,19 @@ inline bool ScanEngine<Traits, Args>::CollectMark(Reader *reader, ScanRecord *re
 // Sign, digits, fraction and exponent into the text; false ends the scan.
 template <class Traits, class Args>
 template <class Reader>
-inline bool ScanEngine<Traits, Args>::CollectFloat(Reader *reader, ScanRecord *record, bool *digitsSeen)
+inline bool ScanEngine<Traits, Args>::CollectFloat(ScanFloatText *text, Reader *reader, ScanRecord *record,
+                                                   bool *digitsSeen)
 {
     bool grew = true;
-    if (!CollectSign(reader, record) || !CollectDigits(reader, record, digitsSeen)) {
+    if (!CollectSign(text, reader, record) || !CollectDigits(text, reader, record, digitsSeen)) {
         return false;
     }
-    if (CollectMark(reader, record, '.', '.', '.', &grew) && (!grew || !CollectDigits(reader, record, digitsSeen))) {
+    if (CollectMark(text, reader, record, '.', '.', '.', &grew) &&
+        (!grew || !CollectDigits(text, reader, record, digitsSeen))) {
         return false;
     }
-    if (*digitsSeen && CollectMark(reader, record, 'e', 'E', 'e', &grew) &&
-        (!grew || !CollectSign(reader, record) || !CollectDigits(reader, record, digitsSeen))) {
+    if (*digitsSeen && CollectMark(text, reader, record, 'e', 'E', 'e', &grew) &&
+        (!grew || !CollectSign(text, reader, record) || !CollectDigits(text, reader, record, digitsSeen))) {
         return false;
     }
     return true;
@@ -98,21 +101,25 @@ template <class Traits, class Args>
 inline bool ScanEngine<Traits, Args>::ScanFloat(ScanRecord *record)
 {
     UnGet(ch_);
-    text_.Reset();
+    // The text lives for this conversion only: calls without a floating
+    // conversion neither set it up nor clear it.
+    ScanFloatText floatText(sizeof(Char));
+    ScanFloatText *text = &floatText;
+    text->Reset();
     bool digitsSeen = false;
     bool collected;
     if (FastStrings()) {
         StringReader reader(this);
-        collected = CollectFloat(&reader, record, &digitsSeen);
+        collected = CollectFloat(text, &reader, record, &digitsSeen);
         reader.Commit();
     } else {
         SourceReader reader{this};
-        collected = CollectFloat(&reader, record, &digitsSeen);
+        collected = CollectFloat(text, &reader, record, &digitsSeen);
     }
     if (!collected) {
         return false;
     }
-    const char *text = text_.Terminate();
+    const char *terminated = text->Terminate();
     if (!digitsSeen) {
         return false;
     }
@@ -122,8 +129,8 @@ inline bool ScanEngine<Traits, Args>::ScanFloat(ScanRecord *record)
             return false;
         }
         char *end = nullptr;
-        double value = strtod(text, &end);
-        if (end == text) {
+        double value = strtod(terminated, &end);
+        if (end == terminated) {
             return false;
         }
         if (record->numberWidth < SCAN_WIDTH_LONG) {
