@@ -74,7 +74,8 @@ struct NarrowScanTraits {
     static int Get(ScanSource *s, int *counter) { return SecGetChar(s, counter); }
     static void UnGet(int ch, ScanSource *s, int *counter) { SecUnGetChar(ch, s, counter); }
     static void Release(ScanSource *s) { SecReleaseSource(s); }
-    static bool IsSpace(uint32_t c) { return SecIsScanSpace(static_cast<int>(c)); }
+    // c is a byte here: format units and input characters are below 256.
+    static bool IsSpace(uint32_t c) { return SCAN_SPACE.isSpace[static_cast<unsigned char>(c)]; }
 };
 
 struct WideScanTraits {
