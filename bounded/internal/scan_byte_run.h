@@ -45,6 +45,15 @@ struct ScanByteRanges {
         }
         ++count;
     }
+    // The last member added, low, becomes the range low..high (the builder
+    // adds the a of "a-z" before it sees the range).
+    constexpr void ExtendLast(uint32_t lowest, uint32_t highest)
+    {
+        if (count <= MAX) {
+            --count;
+        }
+        AddRange(lowest, highest);
+    }
     constexpr bool Describes() const { return count <= MAX; }
 
     bool Inside(unsigned char c) const

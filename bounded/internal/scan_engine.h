@@ -253,6 +253,14 @@ private:
         case 'x':
         case 'p':
             return ScanInteger(&record, lower);
+        case 'c':
+        case 's':
+        case '{':
+            // A narrow string is looked at in place: nothing is read and pushed back.
+            if (FastStrings()) {
+                return StartStringInPlace(letter) && ScanString(&record, lower);
+            }
+            break;
         default:
             break;
         }
@@ -269,6 +277,7 @@ private:
         case 'c':
         case 's':
         case '{':
+            UnGet(ch_);
             return ScanString(&record, lower);
         case 'e':
         case 'f':
@@ -282,6 +291,29 @@ private:
             formatError_ = true;
             return false;
         }
+    }
+
+    // Step 4 of a conversion over a narrow string, without reading: skips
+    // the whitespace before %s and %S; ch_ is then the first character of
+    // the field, or -1 (and false) when input has ended.
+    bool StartStringInPlace(uint32_t letter)
+    {
+        const unsigned char *p = source_->cur;
+        const unsigned char *end = p + source_->remaining;
+        if (letter == 's' || letter == 'S') {
+            while (p != end && SCAN_SPACE.isSpace[*p]) {
+                ++p;
+            }
+            charCount_ += static_cast<int>(p - source_->cur);
+            source_->remaining = static_cast<size_t>(end - p);
+            source_->cur = p;
+        }
+        if (p == end) {
+            ch_ = -1;
+            return false;
+        }
+        ch_ = *p;
+        return true;
     }
 
     // Takes the next destination; a null one ends the call with an error.

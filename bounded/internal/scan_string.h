@@ -248,7 +248,6 @@ inline bool ScanEngine<Traits, Args>::ScanString(ScanRecord *record, uint32_t le
         record->widthSet = true;
         record->width = 1;
     }
-    UnGet(ch_);
     StringDest dest;
     dest.wide = record->isWideChar == SCAN_DEST_WIDE;
     if (!record->suppress) {
