@@ -138,8 +138,9 @@ inline constexpr size_t kLongDoubleWorkExtra = 4974; // the same for 4933 intege
 inline constexpr size_t kLocalWorkSize = 512;
 inline constexpr size_t kLocalConversionSize = 16;
 
-// Only a conversion without size markers and without '*' goes to the
-// platform as written.
+// Only a conversion without size markers (I32 included, though it leaves
+// no size behind) and without '*' goes to the platform as written; any
+// other is copied as CopyFloatConversion says.
 inline bool GoesAsWritten(const FormatRecord &record)
 {
     return (record.flags & kSizeMask) == 0 && !record.widthFromArg && !record.precisionFromArg;
