@@ -148,8 +148,8 @@ bool StripFloatMarkers(const Char *format, Char *twin)
             continue;
         }
         const Char *begin = p++;
-        if (*p == Char('%')) {
-            twin[n++] = *p++;
+        if (*p == Char('%')) {  // "%%"
+            twin[n++] = *begin;
             twin[n++] = *p++;
             continue;
         }

@@ -289,10 +289,7 @@ EmitStatus EmitExactFloat(const FormatRecord &record, double value, const char *
                           FormatSink<Char> &sink)
 {
     ConvertedText converted;
-    const char sign = std::signbit(value)         ? '-'
-                      : record.Has(kFlagSign)  ? '+'
-                      : record.Has(kFlagSpace) ? ' '
-                                               : 0;
+    const char sign = std::signbit(value) ? '-' : record.Has(kFlagSign) ? '+' : record.Has(kFlagSpace) ? ' ' : 0;
     if (sign != 0) {
         converted.prefix[0] = sign;
         converted.prefixLength = 1;

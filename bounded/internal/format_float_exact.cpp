@@ -83,12 +83,12 @@ bool RoundScaled(uint64_t m, int twos, int q, uint64_t &out)
     }
     Wide quotient;
     Wide remainder;
-    if ((num >> 64) == 0 && (den >> 64) == 0) {
-        quotient = static_cast<uint64_t>(num) / static_cast<uint64_t>(den);
-        remainder = static_cast<uint64_t>(num) % static_cast<uint64_t>(den);
-    } else if (q >= 0) {  // den is a power of two
+    if (q >= 0) {  // den is a power of two
         quotient = twos < 0 ? num >> -twos : num;
         remainder = num & (den - 1);
+    } else if ((num >> 64) == 0 && (den >> 64) == 0) {
+        quotient = static_cast<uint64_t>(num) / static_cast<uint64_t>(den);
+        remainder = static_cast<uint64_t>(num) % static_cast<uint64_t>(den);
     } else {
         quotient = num / den;
         remainder = num % den;
@@ -104,29 +104,16 @@ bool RoundScaled(uint64_t m, int twos, int q, uint64_t &out)
     return true;
 }
 
-// The decimal digits of n, at least minDigits of them (zeros in front),
-// into out; returns their count.
+// The decimal digits of n, at least minDigits of them (zeros in front, at
+// most IntDigits' capacity), into out; returns their count.
 size_t PutDigits(uint64_t n, int minDigits, char *out)
 {
-    char digits[20];
-    char *p = digits + sizeof digits;
-    while (n >= 100) {
-        const unsigned pair = static_cast<unsigned>(n % 100) * 2;
-        n /= 100;
-        *--p = detail::kDigitPairs[pair + 1];
-        *--p = detail::kDigitPairs[pair];
-    }
-    if (n >= 10) {
-        *--p = detail::kDigitPairs[n * 2 + 1];
-        *--p = detail::kDigitPairs[n * 2];
-    } else if (n > 0) {
-        *--p = static_cast<char>('0' + n);
-    }
-    const auto count = static_cast<int>(digits + sizeof digits - p);
-    const int zeros = minDigits > count ? minDigits - count : 0;
-    memset(out, '0', static_cast<size_t>(zeros));
-    memcpy(out + zeros, p, static_cast<size_t>(count));
-    return static_cast<size_t>(zeros + count);
+    IntDigits<char> digits;
+    digits.Format(n, 10, kLowerDigits);
+    digits.ZeroPadTo(minDigits);
+    const auto count = static_cast<size_t>(digits.Length());
+    memcpy(out, digits.Data(), count);
+    return count;
 }
 
 // "e+05", "e-123": the sign and at least two digits.
@@ -157,23 +144,21 @@ Binary Decompose(double value)
 
 // The significant digits of a nonzero value rounded to digits of them
 // (1 to 19), and the decimal exponent of the first: 6.02e23 to 3 digits is
-// 602 and 23. The exponent is estimated from the binary one and corrected.
+// 602 and 23. The binary exponent gives the decimal one or one less; a
+// rounding that carries into a new digit adds one more.
 bool RoundSignificant(const Binary &v, int digits, uint64_t &n, int &exponent)
 {
     const int log2 = v.twos + BitLength(v.m) - 1;
-    // floor(log2 * log10(2)), exact over the range of a double
+    // floor(log2 * log10(2)), exact for every log2 of a double
     exponent = log2 >= 0 ? (log2 * 78913) >> 18 : -((-log2 * 78913 + (1 << 18) - 1) >> 18);
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         if (!RoundScaled(v.m, v.twos, digits - 1 - exponent, n)) {
             return false;
         }
-        if (n >= kPow10[digits]) {
-            ++exponent;  // too few digits removed, or the rounding carried into a new one
-        } else if (n < kPow10[digits - 1]) {
-            --exponent;
-        } else {
+        if (n < kPow10[digits]) {
             return true;
         }
+        ++exponent;
     }
     return false;
 }

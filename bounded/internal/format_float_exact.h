@@ -1,8 +1,9 @@
 // Floating conversions the library renders itself, where its text is
 // exactly the platform's: a double under e E f F g G, finite, in the
 // to-nearest rounding mode and with "." as the locale's decimal point. Every
-// other case (long double, infinity and NaN, '#' with g, very long
-// precisions, another rounding mode or decimal point) stays with the platform.
+// other case (long double, infinity and NaN, '#' with g, precisions above
+// kMaxExactPrecision, another rounding mode or decimal point) stays with the
+// platform.
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_FORMAT_FLOAT_EXACT_H
 #define QUORVANTIS_BOUNDED_INTERNAL_FORMAT_FLOAT_EXACT_H
 
