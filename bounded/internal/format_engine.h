@@ -329,9 +329,10 @@ EmitStatus RenderDouble(FormatRecord &record, const Char *convBegin, const Char 
     return RenderFloat(record, convBegin, convEnd, value, sink);
 }
 
-// e E f F g G. The platform renders with width, flags and precision already
-// applied, and its text is emitted as it comes. The argument is always
-// taken, even when nothing is printed.
+// e E f F g G. A long double, and a double the library does not render
+// itself, go to the platform, which applies width, flags and precision; its
+// text is emitted as it comes. The argument is always taken, even when
+// nothing is printed.
 template <class Char, class Args>
 EmitStatus ConvertFloat(FormatRecord &record, const Char *convBegin, const Char *convEnd, Args &args,
                         FormatSink<Char> &sink)
