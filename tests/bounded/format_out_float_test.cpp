@@ -1,26 +1,26 @@
 // Floating conversions through both engines: size markers that mean nothing
 // to a double, and the conditions under which the library's own rendering
 // must give way to the platform's.
+#include <locale.h>
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <clocale>
-#include <locale.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "bounded/bounded.h"
 
 // Conversions in the differential test. The default build runs at least a
-// million; sanitizer and emulated builds define fewer, and
-// QUORVANTIS_FLOAT_DIFF_CASES overrides either.
+// million; sanitizer builds run fewer, so do emulated ones (their build
+// defines the count), and QUORVANTIS_FLOAT_DIFF_CASES overrides either.
 #ifndef QV_FLOAT_DIFF_CASES
 #if defined(__SANITIZE_ADDRESS__)
 #define QV_FLOAT_DIFF_CASES 200000
@@ -140,9 +140,17 @@ double MakeValue(Random &random)
         break;
     }
     case 4: v = static_cast<double>(random.Next() >> random.Below(64)); break;
-    case 5: v = std::nextafter(std::ldexp(1.0, random.Below(2098) - 1074), random.Below(2) != 0 ? 0.0 : HUGE_VAL); break;
+    case 5: {
+        const double power = std::ldexp(1.0, random.Below(2098) - 1074);
+        v = std::nextafter(power, random.Below(2) != 0 ? 0.0 : HUGE_VAL);
+        break;
+    }
     case 6: v = std::ldexp(static_cast<double>(random.Next() >> 11), random.Below(160) - 133); break;
-    default: v = FromBits((random.Next() & 0x800FFFFFFFFFFFFFULL) | (uint64_t{random.Next() % 2 != 0 ? 0u : 2046u} << 52)); break;
+    default: {  // a subnormal, or among the largest finite values
+        const uint64_t field = random.Below(2) != 0 ? 0 : 2046;
+        v = FromBits((random.Next() & 0x000FFFFFFFFFFFFFULL) | field << 52);
+        break;
+    }
     }
     return random.Below(2) != 0 ? -v : v;
 }
@@ -229,7 +237,7 @@ TEST(FormatOutFloat, MatchesThePlatformOnGeneratedConversions)
         const int b = WithStars(c, value, [&](auto... args) { return snprintf(theirs, kOut, c.format, args...); });
         if (a != b || strcmp(ours, theirs) != 0) {
             ++failures;
-            ADD_FAILURE() << "case " << i << " \"" << c.format << "\" (width " << c.width << ", precision "
+            ADD_FAILURE() << "case " << i << " \"" << c.format << "\" (with '*' values " << c.width << ", "
                           << c.precision << ") of " << std::hexfloat << value << ": ours " << a << " [" << ours
                           << "], platform " << b << " [" << theirs << "]";
         }
@@ -241,8 +249,10 @@ TEST(FormatOutFloat, MatchesThePlatformOnGeneratedConversions)
             }
             wchar_t wideOurs[kOut];
             wchar_t wideTheirs[kOut];
-            const int wa = WithStars(c, value, [&](auto... args) { return swprintf_s(wideOurs, kOut, wideFormat, args...); });
-            const int wb = WithStars(c, value, [&](auto... args) { return swprintf(wideTheirs, kOut, wideFormat, args...); });
+            const int wa =
+                WithStars(c, value, [&](auto... args) { return swprintf_s(wideOurs, kOut, wideFormat, args...); });
+            const int wb =
+                WithStars(c, value, [&](auto... args) { return swprintf(wideTheirs, kOut, wideFormat, args...); });
             if (wa != wb || wcscmp(wideOurs, wideTheirs) != 0) {
                 ++failures;
                 ADD_FAILURE() << "wide case " << i << " \"" << c.format << "\" of " << std::hexfloat << value
