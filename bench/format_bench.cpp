@@ -40,6 +40,7 @@ const char *g_name = "speaker_left";
 char g_char = 'Q';
 double g_real = 3.14159265;
 double g_big = 6.02214076e23;
+double g_huge = 1.7e300;
 const wchar_t *g_wname = L"receiver";
 
 const char *const kMixed = "device=%s id=%d mask=%08x tag=%c and some fixed text after";  // 60 characters
@@ -49,7 +50,7 @@ const char *const kImplNames[] = {"glibc", "ours", "stb", "fmt"};
 
 struct Workload {
     std::string name;
-    bool floating;
+    double goal;  // for ours, as a ratio to the platform
     std::function<int()> run[kImplCount];  // an empty one: no such peer
 };
 
@@ -64,32 +65,32 @@ T Opaque(T value)
 std::vector<Workload> MakeWorkloads()
 {
     std::vector<Workload> w;
-    w.push_back({"%d 9 digits", false,
+    w.push_back({"%d 9 digits", 0.6,
                  {[] { return snprintf(g_buf, kBuf, "%d", Opaque(g_int9)); },
                   [] { return sprintf_s(g_buf, kBuf, "%d", Opaque(g_int9)); },
                   [] { return stbsp_snprintf(g_buf, kBuf, "%d", Opaque(g_int9)); },
                   [] { return static_cast<int>(fmt::format_to_n(g_buf, kBuf, "{}", Opaque(g_int9)).size); }}});
-    w.push_back({"%d 2 digits", false,
+    w.push_back({"%d 2 digits", 0.6,
                  {[] { return snprintf(g_buf, kBuf, "%d", Opaque(g_int2)); },
                   [] { return sprintf_s(g_buf, kBuf, "%d", Opaque(g_int2)); },
                   [] { return stbsp_snprintf(g_buf, kBuf, "%d", Opaque(g_int2)); },
                   [] { return static_cast<int>(fmt::format_to_n(g_buf, kBuf, "{}", Opaque(g_int2)).size); }}});
-    w.push_back({"%08x", false,
+    w.push_back({"%08x", 0.6,
                  {[] { return snprintf(g_buf, kBuf, "%08x", Opaque(g_hex)); },
                   [] { return sprintf_s(g_buf, kBuf, "%08x", Opaque(g_hex)); },
                   [] { return stbsp_snprintf(g_buf, kBuf, "%08x", Opaque(g_hex)); },
                   [] { return static_cast<int>(fmt::format_to_n(g_buf, kBuf, "{:08x}", Opaque(g_hex)).size); }}});
-    w.push_back({"%lld", false,
+    w.push_back({"%lld", 0.6,
                  {[] { return snprintf(g_buf, kBuf, "%lld", Opaque(g_ll)); },
                   [] { return sprintf_s(g_buf, kBuf, "%lld", Opaque(g_ll)); },
                   [] { return stbsp_snprintf(g_buf, kBuf, "%lld", Opaque(g_ll)); },
                   [] { return static_cast<int>(fmt::format_to_n(g_buf, kBuf, "{}", Opaque(g_ll)).size); }}});
-    w.push_back({"%p", false,
+    w.push_back({"%p", 0.6,
                  {[] { return snprintf(g_buf, kBuf, "%p", Opaque(g_ptr)); },
                   [] { return sprintf_s(g_buf, kBuf, "%p", Opaque(g_ptr)); },
                   [] { return stbsp_snprintf(g_buf, kBuf, "%p", Opaque(g_ptr)); },
                   [] { return static_cast<int>(fmt::format_to_n(g_buf, kBuf, "{}", fmt::ptr(Opaque(g_ptr))).size); }}});
-    w.push_back({"%s=%d;%s", false,
+    w.push_back({"%s=%d;%s", 0.6,
                  {[] { return snprintf(g_buf, kBuf, "%s=%d;%s", Opaque(g_key), Opaque(g_int2), Opaque(g_name)); },
                   [] { return sprintf_s(g_buf, kBuf, "%s=%d;%s", Opaque(g_key), Opaque(g_int2), Opaque(g_name)); },
                   [] { return stbsp_snprintf(g_buf, kBuf, "%s=%d;%s", Opaque(g_key), Opaque(g_int2), Opaque(g_name)); },
@@ -97,7 +98,7 @@ std::vector<Workload> MakeWorkloads()
                       return static_cast<int>(
                           fmt::format_to_n(g_buf, kBuf, "{}={};{}", Opaque(g_key), Opaque(g_int2), Opaque(g_name)).size);
                   }}});
-    w.push_back({"%-20s|%5d|%c", false,
+    w.push_back({"%-20s|%5d|%c", 0.6,
                  {[] { return snprintf(g_buf, kBuf, "%-20s|%5d|%c", Opaque(g_name), Opaque(g_int2), Opaque(g_char)); },
                   [] { return sprintf_s(g_buf, kBuf, "%-20s|%5d|%c", Opaque(g_name), Opaque(g_int2), Opaque(g_char)); },
                   [] {
@@ -108,7 +109,7 @@ std::vector<Workload> MakeWorkloads()
                                                                Opaque(g_int2), Opaque(g_char))
                                                   .size);
                   }}});
-    w.push_back({"60-char mixed", false,
+    w.push_back({"60-char mixed", 0.6,
                  {[] {
                       return snprintf(g_buf, kBuf, kMixed, Opaque(g_name), Opaque(g_int9), Opaque(g_hex), Opaque(g_char));
                   },
@@ -125,17 +126,31 @@ std::vector<Workload> MakeWorkloads()
                                            Opaque(g_name), Opaque(g_int9), Opaque(g_hex), Opaque(g_char))
                               .size);
                   }}});
-    w.push_back({"%.3f", true,
+    w.push_back({"%.3f", 0.6,
                  {[] { return snprintf(g_buf, kBuf, "%.3f", Opaque(g_real)); },
                   [] { return sprintf_s(g_buf, kBuf, "%.3f", Opaque(g_real)); },
                   [] { return stbsp_snprintf(g_buf, kBuf, "%.3f", Opaque(g_real)); },
                   [] { return static_cast<int>(fmt::format_to_n(g_buf, kBuf, "{:.3f}", Opaque(g_real)).size); }}});
-    w.push_back({"%e", true,
+    w.push_back({"%e", 0.4,
                  {[] { return snprintf(g_buf, kBuf, "%e", Opaque(g_big)); },
                   [] { return sprintf_s(g_buf, kBuf, "%e", Opaque(g_big)); },
                   [] { return stbsp_snprintf(g_buf, kBuf, "%e", Opaque(g_big)); },
                   [] { return static_cast<int>(fmt::format_to_n(g_buf, kBuf, "{:e}", Opaque(g_big)).size); }}});
-    w.push_back({"wide id=%d name=%ls hex=%x", false,
+    w.push_back({"%g", 1.0,
+                 {[] { return snprintf(g_buf, kBuf, "%g", Opaque(g_real)); },
+                  [] { return sprintf_s(g_buf, kBuf, "%g", Opaque(g_real)); },
+                  [] { return stbsp_snprintf(g_buf, kBuf, "%g", Opaque(g_real)); },
+                  [] { return static_cast<int>(fmt::format_to_n(g_buf, kBuf, "{:g}", Opaque(g_real)).size); }}});
+    // Too large for the integer scaling: std::to_chars renders it.
+    w.push_back({"%.3e of 1.7e300", 1.0,
+                 {[] { return snprintf(g_buf, kBuf, "%.3e", Opaque(g_huge)); },
+                  [] { return sprintf_s(g_buf, kBuf, "%.3e", Opaque(g_huge)); },
+                  [] { return stbsp_snprintf(g_buf, kBuf, "%.3e", Opaque(g_huge)); },
+                  [] { return static_cast<int>(fmt::format_to_n(g_buf, kBuf, "{:.3e}", Opaque(g_huge)).size); }}});
+    w.push_back({"wide %.3f", 1.0,
+                 {[] { return swprintf(g_wide, kBuf, L"%.3f", Opaque(g_real)); },
+                  [] { return swprintf_s(g_wide, kBuf, L"%.3f", Opaque(g_real)); }, nullptr, nullptr}});
+    w.push_back({"wide id=%d name=%ls hex=%x", 0.6,
                  {[] { return swprintf(g_wide, kBuf, L"id=%d name=%ls hex=%x", Opaque(g_int9), Opaque(g_wname),
                                        Opaque(g_hex)); },
                   [] { return swprintf_s(g_wide, kBuf, L"id=%d name=%ls hex=%x", Opaque(g_int9), Opaque(g_wname),
@@ -243,7 +258,7 @@ int main(int argc, char **argv)
                 printf(" %10s", "-");
             }
         }
-        printf("   <= %.2fx\n", w.floating ? 1.15 : 0.6);
+        printf("   <= %.2fx\n", w.goal);
     }
     return 0;
 }

@@ -91,9 +91,13 @@ std::vector<Case> Cases()
 
         {"%s into 32 bytes", "sscanf_s", [] { sscanf_s(WORD, "%s", g_text, 32u); }},
         {"%s into 32 bytes", "glibc sscanf", [] { sscanf(WORD, "%31s", g_text); }},
+        {"%31s into 32 bytes", "sscanf_s", [] { sscanf_s(WORD, "%31s", g_text, 32u); }},
+        {"%31s into 32 bytes", "glibc sscanf", [] { sscanf(WORD, "%31s", g_text); }},
 
         {"%[a-z]", "sscanf_s", [] { sscanf_s(LOWER, "%[a-z]", g_text, 32u); }},
         {"%[a-z]", "glibc sscanf", [] { sscanf(LOWER, "%31[a-z]", g_text); }},
+        {"%31[a-z]", "sscanf_s", [] { sscanf_s(LOWER, "%31[a-z]", g_text, 32u); }},
+        {"%31[a-z]", "glibc sscanf", [] { sscanf(LOWER, "%31[a-z]", g_text); }},
 
         {"%lf", "sscanf_s", [] { sscanf_s(FLOAT, "%lf", &g_double); }},
         {"%lf", "glibc sscanf", [] { sscanf(FLOAT, "%lf", &g_double); }},

@@ -13,7 +13,7 @@ include(CMakePackageConfigHelpers)
 set(QUORVANTIS_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/quorvantis)
 set(QUORVANTIS_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quorvantis)
 # Headers of the library folders that declare nothing exported.
-set(QUORVANTIS_PRIVATE_HEADERS device_root.h)
+set(QUORVANTIS_PRIVATE_HEADERS device_root.h oem_vendor_country.h)
 
 # Sources include headers from the tree's root ("bounded/bounded.h"); the
 # installed tree keeps that layout below its own include folder. A cross

@@ -40,8 +40,11 @@ extern "C" int HiLogPrintDictNew(int type, int level, unsigned int domain, const
 
 // Every format is a constant of its own in the _hilog_ section, prefixed with
 // the emitting function's name and line. g++ puts the local static of an inline
-// function or template instance in a section group and then refuses to mix it
-// with plain ones in one translation unit: log from out-of-line functions.
+// function in a section group and then refuses to mix it with plain ones in one
+// translation unit: log from out-of-line functions. In a template instance g++
+// ignores the section and emits .rodata.<mangled name>; cmake/hilog.ld gathers
+// those into _hilog_ when the library links, and the hilog_section test checks
+// that every format of the library lies there.
 #define CUST_LOG_AT(level, fmt, ...)                                                                    \
     do {                                                                                                \
         __attribute__((section("_hilog_"))) static const char hilogFmt[] = "%{public}s:%{public}d: " fmt; \

@@ -190,4 +190,13 @@ bool ResolveDevicePath(const std::string &devicePath, std::string &resolved)
     return true;
 }
 
+bool ResolveBoundedPath(const std::string &path, std::string &resolved, std::string &host)
+{
+    if (path.size() > MAX_PATH_LENGTH || !ResolveDevicePath(path, resolved) || resolved.size() > MAX_PATH_LENGTH) {
+        return false;
+    }
+    host = path[0] == '/' ? HostPath(resolved) : resolved;
+    return true;
+}
+
 } // namespace quorvantis

@@ -1,6 +1,7 @@
 #ifndef QUORVANTIS_COMMON_DEVICE_ROOT_H
 #define QUORVANTIS_COMMON_DEVICE_ROOT_H
 
+#include <cstddef>
 #include <string>
 
 // A host build can run against a device image kept in a directory named by
@@ -25,6 +26,14 @@ std::string HostEntryPath(const std::string &devicePath);
 // realpath() in device terms: the resolved device path of an existing file.
 // Fails, like realpath, when a component is missing or links loop.
 bool ResolveDevicePath(const std::string &devicePath, std::string &resolved);
+
+// Longest path the library's file checks and kernel nodes accept, resolved or not.
+constexpr size_t MAX_PATH_LENGTH = 4096;
+
+// ResolveDevicePath for a path of at most MAX_PATH_LENGTH characters whose
+// resolution fits too, with the host path to open for it. A relative name is
+// resolved against the host's working directory and is a host path already.
+bool ResolveBoundedPath(const std::string &path, std::string &resolved, std::string &host);
 
 } // namespace quorvantis
 

@@ -12,7 +12,6 @@
 
 namespace {
 constexpr size_t PROPERTY_VALUE_SIZE = 93;
-constexpr size_t MAX_PATH_LENGTH = 4096;
 } // namespace
 
 bool MiscHelps::PropertyGetValue(const std::string &key, std::string &value, const std::string &defaultValue)
@@ -40,14 +39,11 @@ bool MiscHelps::PropertySetValue(const std::string &key, const std::string &valu
 bool MiscHelps::IsFileExist(const std::string &path, bool isDir)
 {
     std::string resolved;
-    if (path.size() > MAX_PATH_LENGTH || !quorvantis::ResolveDevicePath(path, resolved) ||
-        resolved.size() > MAX_PATH_LENGTH) {
+    std::string host;
+    if (!quorvantis::ResolveBoundedPath(path, resolved, host)) {
         CUST_LOG_DEBUG("file path %{public}s is invalid\n", path.c_str());
         return false;
     }
-    // A relative name was resolved against the host's working directory and
-    // is a host path already; only device paths map into the image.
-    const std::string host = path[0] == '/' ? quorvantis::HostPath(resolved) : resolved;
     struct stat info {};
     if (access(host.c_str(), R_OK) != 0 || stat(host.c_str(), &info) != 0 ||
         (isDir ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode))) {

@@ -3,12 +3,10 @@
 
 #include "common/cust_log.h"
 #include "config/cust_config.h"
-#include "oeminfo.h"
+#include "config/oem_vendor_country.h"
+#include "platform/oeminfo/oeminfo.h"
 
 namespace {
-constexpr int32_t OEM_VENDOR_COUNTRY_ID = 18;
-constexpr size_t OEM_VENDOR_COUNTRY_SIZE = 32;
-
 struct VendorParamDir {
     const char *vendorCountry; // as stored in the OEM information
     const char *subDir;

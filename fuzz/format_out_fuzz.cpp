@@ -7,6 +7,10 @@
 // [6..69] eight doubles, [70] n, then n bytes of string text, then the format
 // (bytes; for the wide functions 0xFF starts a raw 32-bit character).
 //
+// A format whose floating conversions carry size markers is run a second
+// time without them (the long-double L and q stay): a double prints the same
+// either way, so both runs must agree.
+//
 // Every non-floating argument is a pointer to text that is terminated both as
 // narrow and as wide characters (or null), so whatever a conversion takes it
 // takes safely. The texts live at an address whose low 32 bits are small,
@@ -20,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <type_traits>
 
 #include "bounded/bounded.h"
 
@@ -122,6 +127,76 @@ int CallWideV(wchar_t *dst, size_t dstMax, const wchar_t *format, ...)
     return n;
 }
 
+template <class Char>
+bool IsOneOf(Char c, const char *set)
+{
+    return c > 0 && c < 0x7F && strchr(set, static_cast<char>(c)) != nullptr;
+}
+
+// Copies format into twin (as long as format) without the size markers of
+// its floating conversions other than L and q. Returns whether any were
+// left out; false too for a format this plain reading of the grammar does
+// not follow (a bare I, a misplaced flag...), so no twin is tried for it.
+template <class Char>
+bool StripFloatMarkers(const Char *format, Char *twin)
+{
+    size_t n = 0;
+    bool stripped = false;
+    for (const Char *p = format; *p != Char(0);) {
+        if (*p != Char('%')) {
+            twin[n++] = *p++;
+            continue;
+        }
+        const Char *begin = p++;
+        if (*p == Char('%')) {  // "%%"
+            twin[n++] = *begin;
+            twin[n++] = *p++;
+            continue;
+        }
+        while (IsOneOf(*p, "-+ #0")) {
+            ++p;
+        }
+        for (int part = 0; part < 2; ++part) {  // width, then precision after a '.'
+            if (part == 1) {
+                if (*p != Char('.')) {
+                    break;
+                }
+                ++p;
+            }
+            if (*p == Char('*')) {
+                ++p;
+            }
+            while (IsOneOf(*p, "0123456789")) {
+                ++p;
+            }
+        }
+        const Char *sizes = p;
+        bool longDouble = false;
+        for (;;) {
+            if (IsOneOf(*p, "hljzZtwNLq")) {
+                longDouble = longDouble || *p == Char('L') || *p == Char('q');
+                ++p;
+            } else if (*p == Char('I') &&
+                       ((p[1] == Char('3') && p[2] == Char('2')) || (p[1] == Char('6') && p[2] == Char('4')))) {
+                p += 3;
+            } else {
+                break;
+            }
+        }
+        if (!IsOneOf(*p, "CEFGSXcdefgiopsux")) {
+            return false;
+        }
+        const bool drop = !longDouble && IsOneOf(*p, "eEfFgG") && sizes != p;
+        stripped = stripped || drop;
+        for (const Char *q = begin; q < (drop ? sizes : p); ++q) {
+            twin[n++] = *q;
+        }
+        twin[n++] = *p++;
+    }
+    twin[n] = Char(0);
+    return stripped;
+}
+
 } // namespace
 
 #define QV_D(i) d[i]
@@ -215,25 +290,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const size_t limit = wide ? SEC_MAX_WLEN : SEC_MAX_LEN;
     const bool usable = !nullDst && dstMax >= 1 && dstMax <= limit;
     const size_t placed = dstMax <= kMaxDst ? dstMax : 1;  // an oversized dstMax is never written
+    auto callWide = [&](wchar_t *dst, const wchar_t *f) {
+        return function == 6 ? swprintf_s(dst, dstMax, f, QV_ARGS) : CallWideV(dst, dstMax, f, QV_ARGS);
+    };
+    auto callNarrow = [&](char *dst, const char *f) {
+        switch (function) {
+        case 0: return sprintf_s(dst, dstMax, f, QV_ARGS);
+        case 1: return CallV(vsprintf_s, dst, dstMax, f, QV_ARGS);
+        case 2: return snprintf_s(dst, dstMax, count, f, QV_ARGS);
+        case 3: return CallSnV(dst, dstMax, count, f, QV_ARGS);
+        case 4: return snprintf_truncated_s(dst, dstMax, f, QV_ARGS);
+        default: return CallV(vsnprintf_truncated_s, dst, dstMax, f, QV_ARGS);
+        }
+    };
+    // The same call without the floating size markers, into a copy of the
+    // destination as it was: it must leave the same characters and result.
+    auto sameWithoutMarkers = [&](const auto *f, auto call, const auto *dst, int firstResult) {
+        using Char = std::remove_const_t<std::remove_pointer_t<decltype(f)>>;
+        Char *twin = static_cast<Char *>(malloc((formatBytes + 1) * sizeof(Char)));
+        if (StripFloatMarkers(f, twin)) {
+            Char *twinDst = static_cast<Char *>(malloc(placed * sizeof(Char)));
+            memset(twinDst, 0xA5, placed * sizeof(Char));
+            QV_CHECK(call(twinDst, twin) == firstResult);
+            QV_CHECK(memcmp(twinDst, dst, placed * sizeof(Char)) == 0);
+            free(twinDst);
+        }
+        free(twin);
+    };
     int result = 0;
     if (wide) {
         wchar_t *dst = nullDst ? nullptr : PlaceDst<wchar_t>(placed);
-        result = function == 6 ? swprintf_s(dst, dstMax, wfmt, QV_ARGS) : CallWideV(dst, dstMax, wfmt, QV_ARGS);
+        result = callWide(dst, wfmt);
         if (usable && fmt != nullptr) {
             QV_CHECK(TerminatedWithin(dst, dstMax));
             QV_CHECK(result == -1 ? dst[0] == L'\0' : result >= 0 && static_cast<size_t>(result) < dstMax &&
                                                            dst[result] == L'\0');
+            sameWithoutMarkers(wfmt, callWide, dst, result);
         }
     } else {
         char *dst = nullDst ? nullptr : PlaceDst<char>(placed);
-        switch (function) {
-        case 0: result = sprintf_s(dst, dstMax, fmt, QV_ARGS); break;
-        case 1: result = CallV(vsprintf_s, dst, dstMax, fmt, QV_ARGS); break;
-        case 2: result = snprintf_s(dst, dstMax, count, fmt, QV_ARGS); break;
-        case 3: result = CallSnV(dst, dstMax, count, fmt, QV_ARGS); break;
-        case 4: result = snprintf_truncated_s(dst, dstMax, fmt, QV_ARGS); break;
-        default: result = CallV(vsnprintf_truncated_s, dst, dstMax, fmt, QV_ARGS); break;
-        }
+        result = callNarrow(dst, fmt);
         const bool cut = (function == 2 || function == 3) && count < dstMax;
         if (usable && fmt != nullptr && !(cut && count > 0x7FFFFFFE)) {
             QV_CHECK(TerminatedWithin(dst, dstMax));
@@ -251,6 +347,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     QV_CHECK(static_cast<unsigned char>(dst[i]) == 0xA5);
                 }
             }
+            sameWithoutMarkers(fmt, callNarrow, dst, result);
         }
     }
     if (!usable || fmt == nullptr) {

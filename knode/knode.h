@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/api.h"
+#include "common/unique_fd.h"
 
 // One kernel node (a device-tree property, a sysfs attribute or a device
 // file), opened on the first operation that needs it and closed on destruction.
@@ -19,7 +20,7 @@ public:
 
 protected:
     std::string path;
-    int fd;
+    quorvantis::UniqueFd fd; // -1 while the node is not open
     unsigned int flags;
 };
 
@@ -32,6 +33,7 @@ public:
     int ReadRawStr(std::string &str);
 
     // 0 when exactly sizeof(T) bytes were read; -1 otherwise, with value wiped.
+    // The library provides it for unsigned int[4], the four board-identifier cells.
     template <typename T>
     int Read(T &value);
 };

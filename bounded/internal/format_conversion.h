@@ -28,14 +28,16 @@ enum FormatFlag : uint32_t {
     kSizeIntmax = 1u << 13,    // j
     kSizeWide = 1u << 14,      // w
     kSizeIgnored = 1u << 15,   // N: accepted and without effect, but not passed on
+    kSize32 = 1u << 16,        // I32: the 32 bits of a plain int, undoing an I or I64 before it
     // Set by the converters, never by the format text.
-    kSigned = 1u << 16,
-    kNegative = 1u << 17,
-    kPointer = 1u << 18,
+    kSigned = 1u << 17,
+    kNegative = 1u << 18,
+    kPointer = 1u << 19,
 };
 
 inline constexpr uint32_t kSizeMask = kSizeShort | kSizeChar | kSizeLong | kSizeLongLong | kSizeLongDouble |
-                                     kSize64 | kSizePtrdiff | kSizeSize | kSizeIntmax | kSizeWide | kSizeIgnored;
+                                     kSize64 | kSizePtrdiff | kSizeSize | kSizeIntmax | kSizeWide | kSizeIgnored |
+                                     kSize32;
 
 // Markers that make an integer conversion take a 64-bit argument before the
 // char and short markers are even looked at.

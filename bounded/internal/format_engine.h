@@ -5,6 +5,7 @@
 #define QUORVANTIS_BOUNDED_INTERNAL_FORMAT_ENGINE_H
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "bounded/internal/format_conversion.h"
 #include "bounded/internal/format_converter.h"
 #include "bounded/internal/format_float.h"
+#include "bounded/internal/format_float_exact.h"
 #include "bounded/internal/format_int_digits.h"
 #include "bounded/internal/format_parser.h"
 #include "bounded/internal/format_sink.h"
@@ -138,8 +140,9 @@ inline constexpr size_t kLongDoubleWorkExtra = 4974; // the same for 4933 intege
 inline constexpr size_t kLocalWorkSize = 512;
 inline constexpr size_t kLocalConversionSize = 16;
 
-// Only a conversion without size markers and without '*' goes to the
-// platform as written.
+// Only a conversion without size markers (I32 included, though it leaves
+// no size behind) and without '*' goes to the platform as written; any
+// other is copied as CopyFloatConversion says.
 inline bool GoesAsWritten(const FormatRecord &record)
 {
     return (record.flags & kSizeMask) == 0 && !record.widthFromArg && !record.precisionFromArg;
@@ -276,9 +279,60 @@ EmitStatus RenderFloat(FormatRecord &record, const Char *convBegin, const Char *
     return RenderFloatIn(work, workSize, copy, record, convBegin, convEnd, value, sink);
 }
 
-// e E f F g G, rendered by the platform with width, flags and precision
-// already applied; the text is emitted as it comes. The argument is always
-// taken, even when nothing is printed.
+// The library's own text of a double (length characters of text, without
+// the sign), emitted as any other conversion's: sign, then width, zero
+// padding or left justification. The work-size rules never suppress it:
+// the work area always exceeds both the width and the longest text a
+// precision allows, so the platform's count would have fitted too.
+template <class Char>
+EmitStatus EmitExactFloat(const FormatRecord &record, double value, const char *text, size_t length,
+                          FormatSink<Char> &sink)
+{
+    ConvertedText converted;
+    const char sign = std::signbit(value) ? '-' : record.Has(kFlagSign) ? '+' : record.Has(kFlagSpace) ? ' ' : 0;
+    if (sign != 0) {
+        converted.prefix[0] = sign;
+        converted.prefixLength = 1;
+    }
+    converted.length = length;
+    if constexpr (sizeof(Char) == 1) {
+        converted.text = text;
+        return EmitConversion(record, converted, sink);
+    } else {
+        wchar_t wide[kExactFloatCapacity];
+        for (size_t i = 0; i < length; ++i) {
+            wide[i] = static_cast<wchar_t>(text[i]);
+        }
+        converted.text = wide;
+        converted.wide = true;
+        return EmitConversion(record, converted, sink);
+    }
+}
+
+// A double: the library's own text where it is the platform's to the byte
+// (format_float_exact.h), else the platform's.
+template <class Char>
+EmitStatus RenderDouble(FormatRecord &record, const Char *convBegin, const Char *convEnd, double value,
+                        FormatSink<Char> &sink)
+{
+    if (record.precision < 0) {
+        record.precision = 6;
+    }
+    if (record.precision <= kMaxExactPrecision && FloatEnvironmentIsExact()) {
+        char text[kExactFloatCapacity];
+        const size_t length =
+            ExactFloatText(value, record.conversion, record.precision, record.Has(kFlagAlternate), text);
+        if (length != 0) {
+            return EmitExactFloat(record, value, text, length, sink);
+        }
+    }
+    return RenderFloat(record, convBegin, convEnd, value, sink);
+}
+
+// e E f F g G. A long double, and a double the library does not render
+// itself, go to the platform, which applies width, flags and precision; its
+// text is emitted as it comes. The argument is always taken, even when
+// nothing is printed.
 template <class Char, class Args>
 EmitStatus ConvertFloat(FormatRecord &record, const Char *convBegin, const Char *convEnd, Args &args,
                         FormatSink<Char> &sink)
@@ -286,7 +340,7 @@ EmitStatus ConvertFloat(FormatRecord &record, const Char *convBegin, const Char 
     if (record.Has(kSizeLongDouble)) {
         return RenderFloat(record, convBegin, convEnd, args.NextLongDouble(), sink);
     }
-    return RenderFloat(record, convBegin, convEnd, args.NextDouble(), sink);
+    return RenderDouble(record, convBegin, convEnd, args.NextDouble(), sink);
 }
 
 template <class Char, class Args>

@@ -13,10 +13,14 @@ namespace quorvantis::bounded {
 int SecFormatFloat(char *work, size_t workSize, const char *conversion, ...) __attribute__((format(printf, 3, 4)));
 
 // Copies the conversion [begin, end) ('%' through the conversion letter)
-// into out, which holds end - begin + 1 bytes, as the platform must read it:
-// size markers are left out and a single L put back for a long double
-// (the platform would read "ll" as long double and "I64" as a width), and so
-// are digits that follow a '*', which this grammar ignores.
+// into out, which holds end - begin + 1 bytes, as the platform must read it.
+// Every size marker is left out, and a single L put back for a long double
+// (L or q). None of I32, I64, h, hh, l, ll, j, z, Z, t, w and N changes a
+// double here, but the platform would misread them: it takes the I of I32
+// and I64 for a flag and the digits for a width, reads ll (and, where the
+// integer types are wider than long, j, z, Z and t) as long double, and
+// prints a conversion with w or N as text. Digits that follow a '*' are left
+// out too, as this grammar ignores them.
 template <class Char>
 void CopyFloatConversion(const Char *begin, const Char *end, bool longDouble, char *out);
 

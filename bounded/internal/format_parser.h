@@ -145,6 +145,7 @@ QV_FORMAT_HOT ParseOutcome ParseConversion(const Char *&cursor, Args &args, Form
                     p += 2;
                 } else if (p[1] == '3' && p[2] == '2') {
                     record.Clear(kSize64);
+                    record.Set(kSize32);
                     p += 2;
                 } else if (p[1] == 'd' || p[1] == 'i' || p[1] == 'o' || p[1] == 'u' || p[1] == 'x' ||
                            p[1] == 'X') {

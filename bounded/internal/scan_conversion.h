@@ -54,29 +54,69 @@ inline uint32_t FormatUnit(Char c)
     return static_cast<uint32_t>(static_cast<typename std::make_unsigned<Char>::type>(c));
 }
 
+// What a character after the '%' can be: most end the specification as its
+// conversion letter; digits make the width; the rest are flags and size
+// markers, decoded one by one.
+enum class ScanSpecClass : unsigned char { Letter, Digit, Marker };
+
+struct ScanSpecTable {
+    ScanSpecClass of[256];
+};
+
+constexpr ScanSpecTable MakeScanSpecTable()
+{
+    ScanSpecTable table{};
+    for (int c = 0; c < 256; ++c) {
+        table.of[c] = ScanSpecClass::Letter;
+    }
+    for (int c = '0'; c <= '9'; ++c) {
+        table.of[c] = ScanSpecClass::Digit;
+    }
+    const char markers[] = "*FNhlLjqtzwI";
+    for (const char *m = markers; *m != 0; ++m) {
+        table.of[static_cast<unsigned char>(*m)] = ScanSpecClass::Marker;
+    }
+    table.of[0] = ScanSpecClass::Marker; // the end of the format
+    return table;
+}
+
+inline constexpr ScanSpecTable SCAN_SPEC_CLASS = MakeScanSpecTable();
+
 // Decodes the conversion starting at *format (just after the '%'). On Ok,
 // *format points at the conversion letter, record->letter holds it and
 // isWideChar is decided. A format that ends before a conversion letter gives
 // FormatEnded and leaves *format at the terminator.
 template <class Char>
-DecodeResult SecDecodeScanFlag(const Char **format, ScanRecord *record)
+__attribute__((always_inline)) inline DecodeResult SecDecodeScanFlag(const Char **format, ScanRecord *record)
 {
     const Char *p = *format;
     for (;; ++p) {
         uint32_t c = FormatUnit(*p);
+        const ScanSpecClass kind = c < 256 ? SCAN_SPEC_CLASS.of[c] : ScanSpecClass::Letter;
+        if (kind == ScanSpecClass::Letter) {
+            break;
+        }
+        if (kind == ScanSpecClass::Digit) {
+            // The whole run of digits here, in a register.
+            int width = record->width;
+            record->widthSet = true;
+            do {
+                if (width > SCAN_MAX_WIDTH_BEFORE_DIGIT) {
+                    record->width = width;
+                    *format = p;
+                    return DecodeResult::WidthOverflow;
+                }
+                width = width * 10 + static_cast<int>(c - '0');
+                c = FormatUnit(*++p);
+            } while (c - '0' <= 9);
+            record->width = width;
+            --p; // the loop steps onto c again
+            continue;
+        }
         switch (c) {
         case 0:
             *format = p;
             return DecodeResult::FormatEnded;
-        case '0': case '1': case '2': case '3': case '4':
-        case '5': case '6': case '7': case '8': case '9':
-            if (record->width > SCAN_MAX_WIDTH_BEFORE_DIGIT) {
-                *format = p;
-                return DecodeResult::WidthOverflow;
-            }
-            record->widthSet = true;
-            record->width = record->width * 10 + static_cast<int>(c - '0');
-            continue;
         case '*':
             record->suppress = true;
             continue;

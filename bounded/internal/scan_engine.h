@@ -22,6 +22,7 @@
 #include <wchar.h>
 #include <wctype.h>
 
+#include "bounded/internal/scan_byte_run.h"
 #include "bounded/internal/scan_float_text.h"
 #include "bounded/internal/scan_number.h"
 #include "bounded/internal/scan_set.h"
@@ -73,7 +74,8 @@ struct NarrowScanTraits {
     static int Get(ScanSource *s, int *counter) { return SecGetChar(s, counter); }
     static void UnGet(int ch, ScanSource *s, int *counter) { SecUnGetChar(ch, s, counter); }
     static void Release(ScanSource *s) { SecReleaseSource(s); }
-    static bool IsSpace(uint32_t c) { return SecIsScanSpace(static_cast<int>(c)); }
+    // c is a byte here: format units and input characters are below 256.
+    static bool IsSpace(uint32_t c) { return SCAN_SPACE.isSpace[static_cast<unsigned char>(c)]; }
 };
 
 struct WideScanTraits {
@@ -94,7 +96,7 @@ public:
     static constexpr bool WIDE = sizeof(Char) != 1;
 
     ScanEngine(ScanSource *source, const Char *format, Args *args)
-        : source_(source), format_(format), args_(args), text_(sizeof(Char))
+        : source_(source), format_(format), args_(args)
     {
     }
     ~ScanEngine()
@@ -251,6 +253,14 @@ private:
         case 'x':
         case 'p':
             return ScanInteger(&record, lower);
+        case 'c':
+        case 's':
+        case '{':
+            // A narrow string is looked at in place: nothing is read and pushed back.
+            if (FastStrings()) {
+                return StartStringInPlace(letter) && ScanString(&record, lower);
+            }
+            break;
         default:
             break;
         }
@@ -267,6 +277,7 @@ private:
         case 'c':
         case 's':
         case '{':
+            UnGet(ch_);
             return ScanString(&record, lower);
         case 'e':
         case 'f':
@@ -280,6 +291,29 @@ private:
             formatError_ = true;
             return false;
         }
+    }
+
+    // Step 4 of a conversion over a narrow string, without reading: skips
+    // the whitespace before %s and %S; ch_ is then the first character of
+    // the field, or -1 (and false) when input has ended.
+    bool StartStringInPlace(uint32_t letter)
+    {
+        const unsigned char *p = source_->cur;
+        const unsigned char *end = p + source_->remaining;
+        if (letter == 's' || letter == 'S') {
+            while (p != end && SCAN_SPACE.isSpace[*p]) {
+                ++p;
+            }
+            charCount_ += static_cast<int>(p - source_->cur);
+            source_->remaining = static_cast<size_t>(end - p);
+            source_->cur = p;
+        }
+        if (p == end) {
+            ch_ = -1;
+            return false;
+        }
+        ch_ = *p;
+        return true;
     }
 
     // Takes the next destination; a null one ends the call with an error.
@@ -321,325 +355,35 @@ private:
         return true;
     }
 
-    static int DigitValue(int ch, unsigned base)
-    {
-        if (ch < 0 || ch > 0xFF) {
-            return -1; // end of input, and wide characters outside the byte range
-        }
-        if (base == 16) {
-            // isxdigit accepts exactly these in every locale.
-            if (ch >= '0' && ch <= '9') {
-                return ch - '0';
-            }
-            int lower = ch | 0x20;
-            return (lower >= 'a' && lower <= 'f') ? lower - 'a' + 10 : -1;
-        }
-        int top = base == 8 ? '7' : '9';
-        return (ch >= '0' && ch <= top) ? ch - '0' : -1;
-    }
-
-    static void Accumulate(ScanNumber *n, unsigned base, unsigned digit)
-    {
-        if (base == 16) {
-            SecDecodeNumberHex(n, digit);
-        } else if (base == 8) {
-            SecDecodeNumberOctal(n, digit);
-        } else {
-            SecDecodeNumberDecimal(n, digit);
-        }
-    }
-
-    // DigitValue of a byte as unsigned: anything that is not a digit of the
-    // base comes out at base or above (below '0' it wraps around).
-    static unsigned RunDigit(unsigned char c, unsigned base)
-    {
-        if (base == 16) {
-            return static_cast<unsigned>(DigitValue(c, 16));
-        }
-        return static_cast<unsigned>(c) - '0';
-    }
-
+    // Integers (scan_integer.h).
+    static int DigitValue(int ch, unsigned base);
+    static void Accumulate(ScanNumber *n, unsigned base, unsigned digit);
+    static unsigned RunDigit(unsigned char c, unsigned base);
     // How many digits an accumulator that starts at zero takes before one
     // of them can overflow 64 bits: up to there the test can be left out.
     static constexpr size_t DigitsThatFit(unsigned base) { return base == 16 ? 16 : base == 8 ? 21 : 19; }
-
-    // ReadDigits over a narrow string source, with the base fixed at compile time.
     template <unsigned Base>
     __attribute__((always_inline)) void ReadDigitRun(StringReader *reader, ScanRecord *record, ScanNumber *number,
-                                                     bool *digitsSeen)
-    {
-        const unsigned char *p = reader->p;
-        const size_t avail = static_cast<size_t>(reader->end - p);
-        size_t limit = avail;
-        bool widthLimited = false;
-        if (record->widthSet && static_cast<size_t>(record->width) <= avail) {
-            limit = static_cast<size_t>(record->width);
-            widthLimited = true;
-        }
-        ScanNumber n = *number;
-        size_t i = 0;
-        bool ended = false; // a byte that is not a digit was found
-        if (n.value == 0) {
-            const size_t fitLimit = limit < DigitsThatFit(Base) ? limit : DigitsThatFit(Base);
-            uint64_t value = 0;
-            for (; i < fitLimit; ++i) {
-                unsigned digit = RunDigit(p[i], Base);
-                if (digit >= Base) {
-                    ended = true;
-                    break;
-                }
-                value = value * Base + digit;
-            }
-            n.value = value;
-        }
-        for (; !ended && i < limit; ++i) {
-            unsigned digit = RunDigit(p[i], Base);
-            if (digit >= Base) {
-                break;
-            }
-            Accumulate(&n, Base, digit);
-        }
-        *number = n;
-        if (i < limit) {
-            ch_ = p[i]; // read, rejected and pushed back
-        } else if (!widthLimited) {
-            ch_ = -1;
-        } else if (i != 0) {
-            ch_ = p[i - 1];
-        }
-        if (record->widthSet) {
-            record->width -= static_cast<int>(i);
-        }
-        *digitsSeen = *digitsSeen || i != 0;
-        reader->p = p + i;
-    }
-
+                                                     bool *digitsSeen);
     __attribute__((always_inline)) void ReadDigits(StringReader *reader, ScanRecord *record, unsigned base,
-                                                   ScanNumber *number, bool *digitsSeen)
-    {
-        if (base == 10) {
-            ReadDigitRun<10>(reader, record, number, digitsSeen);
-        } else if (base == 16) {
-            ReadDigitRun<16>(reader, record, number, digitsSeen);
-        } else {
-            ReadDigitRun<8>(reader, record, number, digitsSeen);
-        }
-    }
-
+                                                   ScanNumber *number, bool *digitsSeen);
     template <class Reader>
-    void ReadDigits(Reader *reader, ScanRecord *record, unsigned base, ScanNumber *number, bool *digitsSeen)
-    {
-        while (WidthAllows(*record)) {
-            ch_ = reader->Get();
-            int digit = DigitValue(ch_, base);
-            if (digit < 0) {
-                reader->UnGetUnlessEnd(ch_);
-                return;
-            }
-            Accumulate(number, base, static_cast<unsigned>(digit));
-            UseWidth(record);
-            *digitsSeen = true;
-        }
-    }
-
-    // Whitespace, sign, prefix and digits of an integer; false when input
-    // ended first or there is no number.
+    void ReadDigits(Reader *reader, ScanRecord *record, unsigned base, ScanNumber *number, bool *digitsSeen);
     template <class Reader>
     __attribute__((always_inline)) bool ReadInteger(Reader *reader, ScanRecord *record, uint32_t letter,
-                                                    ScanNumber *number)
-    {
-        SkipSpace(reader);
-        if (ch_ == -1) {
-            return false;
-        }
-        unsigned base = letter == 'x' || letter == 'p' ? 16 : letter == 'o' ? 8 : 10;
-        bool digitsSeen = false;
+                                                    ScanNumber *number);
+    __attribute__((aligned(64))) bool ScanInteger(ScanRecord *record, uint32_t letter);
 
-        // A sign is consumed, and the character after it is peeked (read and
-        // pushed back); ch_ is then the character under the cursor.
-        if (ch_ == '+' || ch_ == '-') {
-            number->negative = ch_ == '-';
-            UseWidth(record);
-            ch_ = reader->Get();
-        }
-        reader->UnGetUnlessEnd(ch_);
-
-        if (ch_ == '0' && (letter == 'x' || letter == 'i') && WidthAllows(*record)) {
-            ch_ = reader->Get();
-            UseWidth(record);
-            if (record->widthSet && record->width == 0) {
-                return true; // the 0 alone is the number
-            }
-            ch_ = reader->Get();
-            if (ch_ == 'x' || ch_ == 'X') {
-                UseWidth(record);
-                base = 16;
-            } else {
-                reader->UnGetUnlessEnd(ch_);
-                if (letter == 'i') {
-                    base = 8;
-                }
-                digitsSeen = true;
-            }
-        }
-        ReadDigits(reader, record, base, number, &digitsSeen);
-        return digitsSeen;
-    }
-
-    // Aligned: the branches of the digit loop are sensitive to where fetch
-    // blocks fall, so %d would otherwise speed up or slow down with the size
-    // of whatever code the compiler places before this function.
-    __attribute__((aligned(64))) bool ScanInteger(ScanRecord *record, uint32_t letter)
-    {
-        if (letter == 'p') {
-            record->numberWidth = SCAN_WIDTH_INT;
-            record->is64Bit = true;
-        }
-        ScanNumber number;
-        bool found;
-        if (FastStrings()) {
-            StringReader reader(this);
-            found = ReadInteger(&reader, record, letter, &number);
-            reader.Commit();
-        } else {
-            SourceReader reader{this};
-            found = ReadInteger(&reader, record, letter, &number);
-        }
-        if (!found) {
-            return false;
-        }
-        bool isSigned = letter == 'd' || letter == 'i';
-        uint64_t value = record->is64Bit ? SecFinishNumber64(number, isSigned)
-                                       : SecFinishNumber(number, isSigned, record->numberWidth);
-        if (!record->suppress) {
-            void *dest = TakeDestination();
-            if (dest == nullptr) {
-                return false;
-            }
-            StoreInteger(dest, value, record->is64Bit || record->numberWidth >= SCAN_WIDTH_LONG, record->numberWidth);
-            ++assigned_;
-        }
-        ++matched_;
-        return true;
-    }
-
-    // Appends digits while the width allows; false when the text cannot grow.
+    // Floating point (scan_float.h).
     template <class Reader>
-    bool CollectDigits(Reader *reader, ScanRecord *record, bool *digitsSeen)
-    {
-        while (WidthAllows(*record)) {
-            ch_ = reader->Get();
-            if (ch_ < '0' || ch_ > '9') {
-                if (ch_ != -1) {
-                    reader->UnGet(ch_);
-                }
-                return true;
-            }
-            if (!text_.Append(static_cast<char>(ch_))) {
-                return false;
-            }
-            UseWidth(record);
-            *digitsSeen = true;
-        }
-        return true;
-    }
-
+    bool CollectDigits(ScanFloatText *text, Reader *reader, ScanRecord *record, bool *digitsSeen);
     template <class Reader>
-    bool CollectSign(Reader *reader, ScanRecord *record)
-    {
-        if (!WidthAllows(*record)) {
-            return true;
-        }
-        ch_ = reader->Get();
-        if (ch_ == '+' || ch_ == '-') {
-            UseWidth(record);
-            return ch_ == '+' || text_.Append('-');
-        }
-        if (ch_ != -1) {
-            reader->UnGet(ch_);
-        }
-        return true;
-    }
-
-    // Reads one optional character c (appended as stored); true when it was there.
+    bool CollectSign(ScanFloatText *text, Reader *reader, ScanRecord *record);
     template <class Reader>
-    bool CollectMark(Reader *reader, ScanRecord *record, int c, int alt, char stored, bool *grew)
-    {
-        if (!WidthAllows(*record)) {
-            return false;
-        }
-        ch_ = reader->Get();
-        if (ch_ == c || ch_ == alt) {
-            UseWidth(record);
-            *grew = text_.Append(stored);
-            return true;
-        }
-        if (ch_ != -1) {
-            reader->UnGet(ch_);
-        }
-        return false;
-    }
-
-    // Sign, digits, fraction and exponent into the text; false ends the scan.
+    bool CollectMark(ScanFloatText *text, Reader *reader, ScanRecord *record, int c, int alt, char stored, bool *grew);
     template <class Reader>
-    bool CollectFloat(Reader *reader, ScanRecord *record, bool *digitsSeen)
-    {
-        bool grew = true;
-        if (!CollectSign(reader, record) || !CollectDigits(reader, record, digitsSeen)) {
-            return false;
-        }
-        if (CollectMark(reader, record, '.', '.', '.', &grew) && (!grew || !CollectDigits(reader, record, digitsSeen))) {
-            return false;
-        }
-        if (*digitsSeen && CollectMark(reader, record, 'e', 'E', 'e', &grew) &&
-            (!grew || !CollectSign(reader, record) || !CollectDigits(reader, record, digitsSeen))) {
-            return false;
-        }
-        return true;
-    }
-
-    bool ScanFloat(ScanRecord *record)
-    {
-        UnGet(ch_);
-        text_.Reset();
-        bool digitsSeen = false;
-        bool collected;
-        if (FastStrings()) {
-            StringReader reader(this);
-            collected = CollectFloat(&reader, record, &digitsSeen);
-            reader.Commit();
-        } else {
-            SourceReader reader{this};
-            collected = CollectFloat(&reader, record, &digitsSeen);
-        }
-        if (!collected) {
-            return false;
-        }
-        const char *text = text_.Terminate();
-        if (!digitsSeen) {
-            return false;
-        }
-        if (!record->suppress) {
-            void *dest = TakeDestination();
-            if (dest == nullptr) {
-                return false;
-            }
-            char *end = nullptr;
-            double value = strtod(text, &end);
-            if (end == text) {
-                return false;
-            }
-            if (record->numberWidth < SCAN_WIDTH_LONG) {
-                float f = static_cast<float>(value);
-                memcpy(dest, &f, sizeof(f));
-            } else {
-                memcpy(dest, &value, sizeof(value));
-            }
-            ++assigned_;
-        }
-        ++matched_;
-        return true;
-    }
+    bool CollectFloat(ScanFloatText *text, Reader *reader, ScanRecord *record, bool *digitsSeen);
+    bool ScanFloat(ScanRecord *record);
 
     // Where accepted characters go; the capacity is the one owner of "what fits".
     struct StringDest {
@@ -671,312 +415,45 @@ private:
         }
     };
 
-    bool BuildSet(bool *complement)
-    {
-        const Char *end;
-        if (WIDE) {
-            if (wideSet_ == nullptr) {
-                wideSet_ = static_cast<uint64_t *>(malloc(WideScanSet::BYTES));
-                if (wideSet_ == nullptr) {
-                    return false;
-                }
+    // Strings, characters and sets (scan_string.h).
+    // Runs of accepted bytes of a narrow string, by ranges or by bit table.
+    struct RangesRun {
+        const ScanByteRanges &ranges;
+        size_t Run(const unsigned char *p, size_t limit, size_t avail) const
+        {
+            return SecAcceptedRun(p, limit, avail, ranges);
+        }
+    };
+    template <const ScanByteRanges &Fixed>
+    struct FixedRangesRun {
+        size_t Run(const unsigned char *p, size_t limit, size_t avail) const
+        {
+            return SecAcceptedRun(p, limit, avail, Fixed);
+        }
+    };
+    struct NarrowSetRun {
+        const NarrowScanSet &set;
+        size_t Run(const unsigned char *p, size_t limit, size_t) const
+        {
+            size_t n = 0;
+            while (n < limit && set.Contains(p[n])) {
+                ++n;
             }
-            WideScanSet set(wideSet_);
-            set.Clear();
-            end = SecBuildScanSet(format_, &set, complement);
-        } else {
-            NarrowScanSet set(narrowSet_);
-            set.Clear();
-            end = SecBuildScanSet(format_, &set, complement);
+            return n;
         }
-        if (end == nullptr) {
-            while (*format_ != 0) {
-                ++format_;
-            }
-            return false;
-        }
-        format_ = end + 1;
-        return true;
-    }
-
-    // Stores one accepted character; false when it does not fit (the
-    // destination is then emptied and the call ends).
-    bool StoreChar(StringDest *dest)
-    {
-        if (dest->left == 0) {
-            dest->MakeEmpty();
-            return false;
-        }
-        if (!WIDE) {
-            if (!dest->wide) {
-                char byte = static_cast<char>(ch_);
-                dest->PutBytes(&byte, 1);
-                return true;
-            }
-            dest->PutWide(DecodeMultibyte());
-            return true;
-        }
-        if (dest->wide) {
-            dest->PutWide(static_cast<wchar_t>(static_cast<uint32_t>(ch_)));
-            return true;
-        }
-        char bytes[MB_LEN_MAX];
-        mbstate_t state{};
-        size_t n = wcrtomb(bytes, static_cast<wchar_t>(static_cast<uint32_t>(ch_)), &state);
-        if (n == static_cast<size_t>(-1)) {
-            return true; // a character the locale cannot spell is skipped
-        }
-        if (n > dest->left) {
-            dest->MakeEmpty();
-            return false;
-        }
-        dest->PutBytes(bytes, n);
-        return true;
-    }
-
-    // Narrow engine, wide destination: ch_ starts a multibyte character; a
-    // lead byte pulls further bytes straight from the source until the
-    // sequence is complete. What cannot be converted becomes '?'. A pulled
-    // byte that breaks the sequence is pushed back: it may start the next
-    // character ("\xE4z" gives "?z"). Only the last byte can be the culprit,
-    // as every shorter prefix was still incomplete.
-    wchar_t DecodeMultibyte()
-    {
-        constexpr size_t maxBytes = 6;
-        size_t limit = MB_CUR_MAX < maxBytes ? MB_CUR_MAX : maxBytes;
-        char bytes[maxBytes];
-        bytes[0] = static_cast<char>(ch_);
-        size_t n = 1;
-        for (;;) {
-            wchar_t wc = 0;
-            mbstate_t state{};
-            size_t r = mbrtowc(&wc, bytes, n, &state);
-            if (r != static_cast<size_t>(-1) && r != static_cast<size_t>(-2)) {
-                return wc;
-            }
-            if (r == static_cast<size_t>(-1) && n > 1) {
-                UnGet(ch_);
-                return L'?';
-            }
-            if (r == static_cast<size_t>(-1) || n >= limit) {
-                return L'?';
-            }
-            int next = Get();
-            if (next == -1) {
-                ch_ = -1;
-                return L'?';
-            }
-            ch_ = next;
-            bytes[n++] = static_cast<char>(next);
-        }
-    }
-
-    template <class Accept>
-    bool ReadTextFrom(ScanRecord *record, Accept accept, StringDest *dest, bool *accepted)
-    {
-        if (FastStrings() && !dest->wide) {
-            return ReadTextRun(record, accept, dest, accepted);
-        }
-        SourceReader reader{this};
-        return ReadText(&reader, record, accept, dest, accepted);
-    }
-
-    // ReadText over a narrow string source into a narrow destination, with
-    // the same outcome: measure the accepted run, then copy it at once.
-    template <class Accept>
-    bool ReadTextRun(ScanRecord *record, Accept accept, StringDest *dest, bool *accepted)
-    {
-        const unsigned char *p = source_->cur;
-        const size_t avail = source_->remaining;
-        size_t limit = avail;
-        bool widthLimited = false;
-        if (record->widthSet && static_cast<size_t>(record->width) <= avail) {
-            limit = static_cast<size_t>(record->width);
-            widthLimited = true;
-        }
-        // Copy while measuring, up to what fits; one more accepted character
-        // means the text does not fit.
-        const bool store = !record->suppress;
-        const size_t room = store ? dest->left : limit;
-        const size_t copyLimit = room < limit ? room : limit;
-        unsigned char *out = store ? dest->start + dest->used : nullptr;
-        size_t n = 0;
-        while (n < copyLimit && accept(p[n])) {
-            if (store) {
-                out[n] = p[n];
-            }
-            ++n;
-        }
-        size_t consumed = n;
-        bool fits = true;
-        if (n == copyLimit && n < limit && accept(p[n])) {
-            // The character after the last one that fitted was read and did not fit.
-            *accepted = true;
-            consumed = n + 1;
-            ch_ = p[n];
-            dest->MakeEmpty();
-            fits = false;
-        } else {
-            *accepted = n != 0;
-            if (store) {
-                dest->used += n;
-                dest->left -= n;
-            }
-            if (n < limit) {
-                ch_ = p[n]; // read, rejected and pushed back
-            } else if (!widthLimited) {
-                ch_ = -1; // the read after the run found the end
-            } else if (n != 0) {
-                ch_ = p[n - 1];
-            }
-        }
-        source_->cur = p + consumed;
-        source_->remaining = avail - consumed;
-        charCount_ += static_cast<int>(consumed);
-        return fits;
-    }
-
-    // The character loop of %c, %s and %[; false when a character did not fit.
-    // The width and the narrow destination's cursor live in locals: stores
-    // through the destination may alias anything behind a pointer.
+    };
+    template <class Table>
+    bool ParseSet(Table *table, bool *complement);
+    bool BuildSet(bool *complement);
+    bool StoreChar(StringDest *dest);
+    wchar_t DecodeMultibyte();
+    template <class Bytes>
+    bool ReadTextRun(ScanRecord *record, const Bytes &bytes, StringDest *dest, bool *accepted);
     template <class Reader, class Accept>
-    bool ReadText(Reader *reader, ScanRecord *record, Accept accept, StringDest *dest, bool *accepted)
-    {
-        const bool widthSet = record->widthSet;
-        int width = record->width;
-        const bool store = !record->suppress;
-        const bool bytes = !WIDE && !dest->wide;
-        unsigned char *out = dest->start + dest->used;
-        size_t left = dest->left;
-        bool fits = true;
-        int ch = ch_;
-        while (!widthSet || width >= 1) {
-            width -= widthSet ? 1 : 0;
-            ch = reader->Get();
-            if (ch == -1) {
-                break;
-            }
-            if (!accept(ch)) {
-                reader->UnGet(ch);
-                break;
-            }
-            *accepted = true;
-            if (!store) {
-                continue;
-            }
-            if (bytes) {
-                if (left == 0) {
-                    fits = false;
-                    break;
-                }
-                *out++ = static_cast<unsigned char>(ch);
-                --left;
-                continue;
-            }
-            ch_ = ch;
-            record->width = width;
-            if (!StoreChar(dest)) {
-                return false;
-            }
-            ch = ch_;
-            width = record->width;
-            if (ch == -1) {
-                break; // input ended inside a multibyte character
-            }
-        }
-        ch_ = ch;
-        record->width = width;
-        if (bytes) {
-            dest->used = static_cast<size_t>(out - dest->start);
-            dest->left = left;
-            if (!fits) {
-                dest->MakeEmpty();
-            }
-        }
-        return fits;
-    }
-
-    bool ScanString(ScanRecord *record, uint32_t letter)
-    {
-        if (letter == 'c' && !record->widthSet) {
-            record->widthSet = true;
-            record->width = 1;
-        }
-        UnGet(ch_);
-        StringDest dest;
-        dest.wide = record->isWideChar == SCAN_DEST_WIDE;
-        if (!record->suppress) {
-            dest.start = static_cast<unsigned char *>(TakeDestination());
-            if (dest.start == nullptr) {
-                return false;
-            }
-            unsigned capacity = args_->NextCapacity();
-            if (capacity == 0 || (!dest.wide && capacity > SCAN_MAX_NARROW_CAPACITY) ||
-                (dest.wide && capacity >= SCAN_MAX_WIDE_CAPACITY)) {
-                return false;
-            }
-            dest.left = letter == 'c' ? capacity : capacity - 1;
-        }
-        bool complement = false;
-        if (letter == '{') {
-            if (record->letter == '{') {
-                return false;
-            }
-            if (!BuildSet(&complement)) {
-                if (!record->suppress && (!WIDE || wideSet_ != nullptr)) {
-                    dest.MakeEmpty();
-                }
-                return false;
-            }
-        }
-        bool accepted = false;
-        bool fits;
-        if (letter == 'c') {
-            fits = ReadTextFrom(record, [](int) { return true; }, &dest, &accepted);
-        } else if (letter == 's') {
-            fits = ReadTextFrom(record, [](int c) {
-                return WIDE ? !SecIsScanSpace(c) : !SCAN_SPACE.isSpace[static_cast<unsigned char>(c)];
-            }, &dest, &accepted);
-        } else if (WIDE) {
-            const WideScanSet set(wideSet_);
-            fits = ReadTextFrom(record, [&set, complement](int c) {
-                return set.Contains(static_cast<uint32_t>(c)) != complement;
-            }, &dest, &accepted);
-        } else {
-            // Every byte is below 256: fold the complement into the table once.
-            if (complement) {
-                NarrowScanSet(narrowSet_).Invert();
-            }
-            const NarrowScanSet set(narrowSet_);
-            fits = ReadTextFrom(record, [set](int c) {
-                return set.Contains(static_cast<unsigned char>(c));
-            }, &dest, &accepted);
-        }
-        if (!fits) {
-            return false;
-        }
-        if (record->suppress) {
-            if (!accepted) {
-                return false;
-            }
-            ++matched_;
-            return true;
-        }
-        if (dest.used == 0) {
-            return false;
-        }
-        if (letter != 'c') {
-            if (dest.wide) {
-                wchar_t zero = 0;
-                memcpy(dest.start + dest.used, &zero, sizeof(zero));
-            } else {
-                dest.start[dest.used] = 0;
-            }
-        }
-        ++assigned_;
-        ++matched_;
-        return true;
-    }
+    bool ReadText(Reader *reader, ScanRecord *record, Accept accept, StringDest *dest, bool *accepted);
+    bool ScanString(ScanRecord *record, uint32_t letter);
+    bool ScanStringSet(ScanRecord *record, StringDest *dest);
+    bool FinishString(const ScanRecord *record, uint32_t letter, const StringDest &dest, bool fits, bool accepted);
 
     ScanSource *source_;
     const Char *format_;
@@ -987,12 +464,16 @@ private:
     int matched_ = 0;
     bool formatError_ = false;
     bool nullDest_ = false;
-    ScanFloatText text_;
     uint64_t narrowSet_[NarrowScanSet::WORDS];
     uint64_t *wideSet_ = nullptr;
 };
 
 } // namespace bounded
 } // namespace quorvantis
+
+// The converters, by kind.
+#include "bounded/internal/scan_float.h"
+#include "bounded/internal/scan_integer.h"
+#include "bounded/internal/scan_string.h"
 
 #endif

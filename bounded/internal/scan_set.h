@@ -62,6 +62,8 @@ public:
         }
         words_[last] |= toHigh;
     }
+    // The last member added, low, becomes the range low..high.
+    void ExtendLast(uint32_t low, uint32_t high) { AddRange(low, high); }
     bool Contains(uint32_t c) const
     {
         if (c >= Bits) {
@@ -88,6 +90,7 @@ using WideScanSet = ScanSetBits<65536>;
 struct NoScanSet {
     void Add(uint32_t) {}
     void AddRange(uint32_t, uint32_t) {}
+    void ExtendLast(uint32_t, uint32_t) {}
 };
 
 // Reads the set starting at p (just after the '['). Returns the closing ']',
@@ -121,7 +124,7 @@ __attribute__((always_inline)) inline const Char *SecBuildScanSet(const Char *p,
         uint32_t next = FormatUnit(p[1]);
         if (c == '-' && havePrev && next != ']' && next != 0) {
             if (prev <= next) {
-                table->AddRange(prev, next);
+                table->ExtendLast(prev, next); // prev was the last member added
                 havePrev = false; // the end of a range does not start another one
             } else {
                 table->Add('-');

@@ -1,158 +1,94 @@
+// Narrow file and stream sources: characters come through the stream's own
+// buffer, under the stream's lock for the whole call.
 #include "bounded/internal/scan_source.h"
-
-#include <stdlib.h>
 
 namespace quorvantis {
 namespace bounded {
 
 namespace {
 
-// First read of a file source: remember where the scan started and take the
-// buffer. False when the source cannot be buffered or has no buffer.
-bool StartFileSource(ScanSource *source, size_t bufferSize)
+constexpr int BOM_FIRST = 0xEF;
+constexpr size_t BOM_SIZE = 3;
+
+// The first byte of a file source was 0xEF. At file position 0 the two after
+// it decide: a whole mark is dropped (counted as used); otherwise the bytes
+// read are held in the source and delivered first. Returns the first
+// character of the scan.
+int TestByteOrderMark(ScanSource *source)
 {
-    source->origin = ftell(source->file);
-    if (source->origin < 0) {
-        // Pipes and terminals have no position to give the read-ahead back to.
-        source->mode = SCAN_MODE_UNBUFFERED;
-        return false;
+    FILE *file = source->file;
+    if (ftell(file) != 1) {
+        return BOM_FIRST; // not at the start, or a stream without a position
     }
-    source->base = static_cast<unsigned char *>(malloc(bufferSize));
-    return source->base != nullptr;
-}
-
-// Reads one block behind the kept bytes at base[0..kept) and makes them unread.
-void FillBlock(ScanSource *source, size_t kept)
-{
-    size_t got = fread(source->base + kept, 1, SCAN_BLOCK_SIZE, source->file);
-    source->remaining = kept + got;
-    source->cur = source->base;
-    source->base[source->remaining] = 0;
-    source->mode |= SCAN_MODE_FILLED;
-}
-
-bool IsNarrowMark(const unsigned char *bytes)
-{
-    return bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
-}
-
-bool IsWideMark(const unsigned char *bytes)
-{
-    return (bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE);
-}
-
-// At file position 0, reads markSize bytes; a byte-order mark is dropped (and
-// counted as used), anything else stays at the start of the buffer.
-size_t TestByteOrderMark(ScanSource *source, size_t markSize, bool (*isMark)(const unsigned char *))
-{
-    if (source->origin != 0) {
-        return 0;
+    static const unsigned char mark[BOM_SIZE] = {0xEF, 0xBB, 0xBF};
+    size_t got = 1;
+    while (got < BOM_SIZE) {
+        int ch = getc_unlocked(file);
+        if (ch == EOF) {
+            break;
+        }
+        source->held[got++] = static_cast<unsigned char>(ch);
+        if (ch != mark[got - 1]) {
+            break;
+        }
     }
-    size_t got = fread(source->base, 1, markSize, source->file);
-    if (got == markSize && isMark(source->base)) {
-        source->consumed += markSize;
-        return 0;
+    if (got == BOM_SIZE && source->held[1] == mark[1] && source->held[2] == mark[2]) {
+        return getc_unlocked(file);
     }
-    return got;
+    source->held[0] = BOM_FIRST;
+    source->cur = source->held + 1;
+    source->remaining = got - 1;
+    return BOM_FIRST;
 }
 
 } // namespace
 
 int SecGetCharFromFile(ScanSource *source)
 {
-    if (source->mode & SCAN_MODE_FILE) {
-        if (source->remaining == 0) {
-            size_t kept = 0;
-            if (source->base == nullptr) {
-                if (!StartFileSource(source, SCAN_BUFFER_SIZE)) {
-                    return source->mode == SCAN_MODE_UNBUFFERED ? fgetc(source->file) : -1;
-                }
-                kept = TestByteOrderMark(source, 3, IsNarrowMark);
+    if (source->mode & SCAN_MODE_LOCKED) {
+        if (source->cur != nullptr) {
+            if (source->remaining != 0) {
+                --source->remaining;
+                return *source->cur++;
             }
-            FillBlock(source, kept);
-            if (source->remaining == 0) {
-                return -1;
-            }
+            source->cur = nullptr; // the held bytes are used up
         }
-        --source->remaining;
-        ++source->consumed;
-        return *source->cur++;
+        return getc_unlocked(source->file);
     }
-    return fgetc(source->file);
+    flockfile(source->file);
+    source->mode |= SCAN_MODE_LOCKED;
+    int ch = getc_unlocked(source->file);
+    if (ch == BOM_FIRST && (source->mode & SCAN_MODE_FILE)) {
+        ch = TestByteOrderMark(source);
+    }
+    return ch;
 }
 
-int SecGetCharFromFileW(ScanSource *source)
+void SecUnGetCharToFile(int ch, ScanSource *source)
 {
-    if (source->mode & SCAN_MODE_FILE) {
-        if (source->remaining < sizeof(wchar_t)) {
-            size_t kept;
-            if (source->base == nullptr) {
-                if (!StartFileSource(source, SCAN_BUFFER_SIZE_W)) {
-                    if (source->mode != SCAN_MODE_UNBUFFERED) {
-                        return -1;
-                    }
-                    wint_t wc = fgetwc(source->file);
-                    return wc == WEOF ? -1 : static_cast<int>(static_cast<uint32_t>(wc));
-                }
-                kept = TestByteOrderMark(source, 2, IsWideMark);
-            } else {
-                // A partial unit left at the end of the block moves to the front.
-                kept = source->remaining;
-                memmove(source->base, source->cur, kept);
-            }
-            FillBlock(source, kept);
-            if (source->remaining < sizeof(wchar_t)) {
-                return -1;
-            }
-        }
-        const uint32_t bits = SecTakeWideUnit(source);
-        if (bits == UINT32_MAX) {
-            return -1;
-        }
-        source->consumed += sizeof(wchar_t);
-        return static_cast<int>(bits);
-    }
-    wint_t wc = fgetwc(source->file);
-    return wc == WEOF ? -1 : static_cast<int>(static_cast<uint32_t>(wc));
-}
-
-void SecUnGetCharToFile(int ch, ScanSource *source, size_t unit)
-{
-    if (source->mode & SCAN_MODE_FILE) {
-        if (source->cur != nullptr && source->cur > source->base) {
-            source->cur -= unit;
-            source->remaining += unit;
-        }
-        if (source->consumed != 0) {
-            source->consumed -= unit;
-        }
+    if (source->cur != nullptr) {
+        // The character came from the held bytes.
+        --source->cur;
+        ++source->remaining;
         return;
     }
-    if (unit == 1) {
-        ungetc(ch, source->file);
-    } else {
-        ungetwc(static_cast<wint_t>(static_cast<uint32_t>(ch)), source->file);
-    }
+    ungetc(ch, source->file);
 }
 
 void SecReleaseSource(ScanSource *source)
 {
-    if (!(source->mode & SCAN_MODE_FILE) || source->base == nullptr) {
+    if (!(source->mode & SCAN_MODE_LOCKED)) {
         return;
     }
-    if (source->remaining != 0 || !feof(source->file)) {
-        // One absolute seek to where the scan stopped using bytes: the same
-        // place as the origin plus what was used. Failures are not reported:
-        // the scan's results stand either way.
-        (void)fseek(source->file, source->origin + static_cast<long>(source->consumed), SEEK_SET);
+    if (source->cur != nullptr && source->remaining != 0) {
+        // Held bytes the scan did not use: they start at position 0. A
+        // failure is not reported: the scan's results stand either way.
+        (void)fseek(source->file, static_cast<long>(source->cur - source->held), SEEK_SET);
     }
-    free(source->base);
-    source->base = nullptr;
-}
-
-void SecReleaseSourceW(ScanSource *source)
-{
-    SecReleaseSource(source);
+    source->cur = nullptr;
+    source->remaining = 0;
+    source->mode &= ~SCAN_MODE_LOCKED;
+    funlockfile(source->file);
 }
 
 } // namespace bounded

@@ -1,6 +1,6 @@
 /*
- * Input sources of the formatted-input engines: a string in memory, a file read
- * through a read-ahead buffer, or a stream read one character at a time.
+ * Input sources of the formatted-input engines: a string in memory, a file, or
+ * a stream without a position (a pipe, standard input).
  *
  * The engines use three operations only:
  *   SecGetChar / SecGetCharW   next character, or -1 at end of input;
@@ -11,8 +11,19 @@
  * recent read, can be pushed back before the next read; -1 is never pushed
  * back. After a push back the next read returns that character again.
  *
- * A file source reads ahead in blocks and, at release, repositions the file so
- * that the next read on it starts with the first byte the scan did not use.
+ * Narrow file and stream sources read through the stream's own buffer
+ * (getc_unlocked, with the stream locked from the first read to the release)
+ * and give a pushed-back character to ungetc, which guarantees exactly the one
+ * character the engine ever pushes back. The file is therefore where the scan
+ * stopped after every call, with no seek. The exception is a file that starts
+ * with 0xEF but not with a whole byte-order mark: up to 3 bytes are held in
+ * the source, and when the scan stops before using them all the release seeks
+ * back to the first unused one.
+ *
+ * A wide file source reads ahead in blocks and, at release, repositions the
+ * file so that the next read on it starts with the first byte the scan did
+ * not use: a pushed-back wide character is 4 bytes, more than ungetc
+ * guarantees.
  */
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_SCAN_SOURCE_H
 #define QUORVANTIS_BOUNDED_INTERNAL_SCAN_SOURCE_H
@@ -27,12 +38,13 @@
 // At global scope: the exported engines take it (opaque in the public header).
 struct ScanSource {
     int mode;
-    unsigned char *base;      // read-ahead buffer of a file source
-    const unsigned char *cur; // next unread byte (string, or position in base)
+    unsigned char *base;      // read-ahead buffer of a wide file source
+    const unsigned char *cur; // next unread byte (string, position in base, or in held)
     size_t remaining;         // unread bytes from cur on (4 per wide character)
     FILE *file;
-    size_t consumed; // bytes delivered from the read-ahead buffer and not pushed back
-    long origin;     // file position at the first read of a file source
+    size_t consumed; // wide file: bytes delivered from the read-ahead buffer and not pushed back
+    long origin;     // wide file: file position at the first read
+    unsigned char held[3]; // narrow file: bytes of a byte-order-mark test that are not a mark
 };
 
 namespace quorvantis {
@@ -45,13 +57,12 @@ enum ScanMode : int {
     SCAN_MODE_FILE = 2,
     SCAN_MODE_UNBUFFERED = 4,
     SCAN_MODE_FILLED = 8, // added to SCAN_MODE_FILE once the read-ahead buffer was filled
+    SCAN_MODE_LOCKED = 16, // added once a narrow source has locked its stream
 };
 
-// Read-ahead sizes: kept bytes from the byte-order-mark test (narrow: up to 3;
-// wide: up to 2, or up to 3 left over from the previous block), one block and
-// a terminating zero.
+// Wide read-ahead: up to 2 bytes kept from the byte-order-mark test, or up to
+// 3 left over from the previous block, one block and a terminating zero.
 constexpr size_t SCAN_BLOCK_SIZE = 1024;
-constexpr size_t SCAN_BUFFER_SIZE = SCAN_BLOCK_SIZE + 3 + 1;
 constexpr size_t SCAN_BUFFER_SIZE_W = SCAN_BLOCK_SIZE + 5 + 1;
 
 inline ScanSource SecMakeStringSource(const void *data, size_t bytes)
@@ -82,7 +93,8 @@ inline ScanSource SecMakeUnbufferedSource(FILE *file)
 // The slow halves: file and stream reads, out of line.
 int SecGetCharFromFile(ScanSource *source);
 int SecGetCharFromFileW(ScanSource *source);
-void SecUnGetCharToFile(int ch, ScanSource *source, size_t unit);
+void SecUnGetCharToFile(int ch, ScanSource *source);
+void SecUnGetCharToFileW(int ch, ScanSource *source);
 void SecReleaseSource(ScanSource *source);
 void SecReleaseSourceW(ScanSource *source);
 
@@ -148,7 +160,7 @@ inline void SecUnGetChar(int ch, ScanSource *source, int *counter)
         --source->cur;
         ++source->remaining;
     } else {
-        SecUnGetCharToFile(ch, source, 1);
+        SecUnGetCharToFile(ch, source);
     }
 }
 
@@ -159,7 +171,7 @@ inline void SecUnGetCharW(int ch, ScanSource *source, int *counter)
         source->cur -= sizeof(wchar_t);
         source->remaining += sizeof(wchar_t);
     } else {
-        SecUnGetCharToFile(ch, source, sizeof(wchar_t));
+        SecUnGetCharToFileW(ch, source);
     }
 }
 

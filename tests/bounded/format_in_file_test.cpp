@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -34,23 +35,91 @@ TEST(FscanfS, LeavesTheFileAtTheFirstUnusedByte)
     struct Case {
         int line;
         std::string bytes;
+        int result;
         long position; // ftell after the scan
         int next;      // fgetc after the scan
     };
     const Case cases[] = {
-        {__LINE__, "12 34", 2, ' '},
-        {__LINE__, "\xEF\xBB\xBF" "7 8", 4, ' '}, // the mark counts as used
-        {__LINE__, "  5", 3, EOF},                  // read to the end
-        {__LINE__, "5x", 1, 'x'},
+        {__LINE__, "12 34", 1, 2, ' '},
+        {__LINE__, "\xEF\xBB\xBF" "7 8", 1, 4, ' '}, // the mark counts as used
+        {__LINE__, "\xEF\xBB\xBF", -1, 3, EOF},
+        {__LINE__, "  5", 1, 3, EOF},                  // read to the end
+        {__LINE__, "5x", 1, 1, 'x'},
+        // Not a whole mark: the bytes are input, and what the scan did not use is left.
+        {__LINE__, "\xEF\xBB" "7", 0, 0, 0xEF},
+        {__LINE__, "\xEF\xBB\xBE", 0, 0, 0xEF},
+        {__LINE__, "\xEF" "7", 0, 0, 0xEF},
+        {__LINE__, "\xEF", 0, 0, 0xEF},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "line " << c.line);
         ScanFile file(c.bytes);
         int value = 0;
-        EXPECT_EQ(fscanf_s(file.get(), "%d", &value), 1);
+        EXPECT_EQ(fscanf_s(file.get(), "%d", &value), c.result);
         EXPECT_EQ(ftell(file.get()), c.position);
         EXPECT_EQ(fgetc(file.get()), c.next);
     }
+}
+
+TEST(FscanfS, HeldBytesThatAreNotAMarkAreReadAsInput)
+{
+    ScanFile file("\xEF\xBBz 5");
+    char word[8];
+    int value = 0;
+    EXPECT_EQ(fscanf_s(file.get(), "%s%d", word, 8u, &value), 2);
+    EXPECT_STREQ(word, "\xEF\xBBz");
+    EXPECT_EQ(value, 5);
+
+    ScanFile partly("\xEF" "ab");
+    char one[2];
+    EXPECT_EQ(fscanf_s(partly.get(), "%c", one, 1u), 1); // the 0xEF alone
+    EXPECT_EQ(one[0], '\xEF');
+    EXPECT_EQ(ftell(partly.get()), 1);
+    EXPECT_EQ(fgetc(partly.get()), 'a');
+}
+
+// Every call leaves the file where glibc's fscanf leaves it, with the same
+// results and values, over numbers, signs, prefixes and words across blocks.
+TEST(FscanfS, ValuesAndPositionsAfterEveryCallMatchThePlatform)
+{
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) {
+        const char *separators[] = {" ", "\n", "  \t", ",", " x", ""};
+        bytes += (i % 7 == 3 ? "-" : i % 11 == 5 ? "+" : "") + std::to_string(i * 7919 % 100003);
+        bytes += separators[i % 6];
+    }
+    qvtest::TempDir dir;
+    std::string path = dir.WriteFile("numbers", bytes);
+    FILE *ours = fopen(path.c_str(), "rb");
+    FILE *theirs = fopen(path.c_str(), "rb");
+    ASSERT_NE(ours, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    for (int call = 0;; ++call) {
+        SCOPED_TRACE(call);
+        int a = -7;
+        int b = -7;
+        int expected;
+        int got;
+        if (call % 5 == 4) {
+            // A literal that may not match: both stop at the same byte.
+            expected = fscanf(theirs, "%d,", &b);
+            got = fscanf_s(ours, "%d,", &a);
+        } else {
+            expected = fscanf(theirs, "%d", &b);
+            got = fscanf_s(ours, "%d", &a);
+        }
+        ASSERT_EQ(got, expected);
+        ASSERT_EQ(a, b);
+        ASSERT_EQ(ftell(ours), ftell(theirs));
+        if (expected == EOF) {
+            break;
+        }
+        if (expected == 0) {
+            ASSERT_EQ(fgetc(ours), fgetc(theirs)); // past the x
+        }
+    }
+    fclose(ours);
+    fclose(theirs);
 }
 
 TEST(FscanfS, ConsecutiveScansOverManyBlocks)
@@ -67,6 +136,57 @@ TEST(FscanfS, ConsecutiveScansOverManyBlocks)
     }
     int value = 0;
     EXPECT_EQ(fscanf_s(file.get(), "%d", &value), -1);
+}
+
+// A stream over memory that counts the calls the C library makes on it.
+struct CountedBytes {
+    std::string bytes;
+    size_t at = 0;
+    int reads = 0;
+    int seeks = 0;
+};
+
+FILE *OpenCounted(CountedBytes *counted)
+{
+    cookie_io_functions_t io{};
+    io.read = [](void *cookie, char *out, size_t size) -> ssize_t {
+        auto *c = static_cast<CountedBytes *>(cookie);
+        ++c->reads;
+        size_t n = std::min(size, c->bytes.size() - c->at);
+        memcpy(out, c->bytes.data() + c->at, n);
+        c->at += n;
+        return static_cast<ssize_t>(n);
+    };
+    io.seek = [](void *cookie, off64_t *offset, int whence) -> int {
+        auto *c = static_cast<CountedBytes *>(cookie);
+        ++c->seeks;
+        off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(c->at) : static_cast<off64_t>(c->bytes.size());
+        c->at = static_cast<size_t>(base + *offset);
+        *offset = static_cast<off64_t>(c->at);
+        return 0;
+    };
+    return fopencookie(counted, "r", io);
+}
+
+// The scans read through the stream's buffer: no seek, and one read of the
+// underlying file per buffer the C library fills, as its own fscanf does.
+TEST(FscanfS, ReadsThroughTheStreamBufferWithoutSeeking)
+{
+    CountedBytes counted;
+    for (int i = 0; i < 5000; ++i) {
+        counted.bytes += std::to_string(i) + (i % 16 == 15 ? "\n" : " ");
+    }
+    FILE *file = OpenCounted(&counted);
+    ASSERT_NE(file, nullptr);
+    int value = -1;
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_EQ(fscanf_s(file, "%d", &value), 1);
+        ASSERT_EQ(value, i);
+    }
+    EXPECT_EQ(fscanf_s(file, "%d", &value), -1);
+    EXPECT_EQ(counted.seeks, 0);
+    EXPECT_LE(counted.reads, static_cast<int>(counted.bytes.size() / 1024 + 2));
+    fclose(file);
 }
 
 TEST(FscanfS, OneScanAcrossABlockBoundary)

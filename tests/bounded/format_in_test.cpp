@@ -445,3 +445,73 @@ TEST(SecClearDestBuf, ClearsOnlyTheFirstStringDestination)
 }
 
 } // namespace
+
+namespace {
+
+// Strings and sets read a block of 16 bytes at a time. Every input ends
+// right before a guard page, at every length around the block size, so a
+// read past the terminator faults (and AddressSanitizer sees the rest); the
+// results are glibc's sscanf with the same width.
+TEST(SscanfS, StringsAndSetsEndingAtAPageBoundary)
+{
+    struct Conversion {
+        const char *ours;   // takes a capacity of 64
+        const char *theirs; // the same with a width
+    };
+    const Conversion conversions[] = {
+        {"%s", "%63s"},           {"%5s", "%5s"},         {"%[a-z]", "%63[a-z]"},
+        {"%[^,]", "%63[^,]"},     {"%17[a-z ]", "%17[a-z ]"}, {"%[a-fx-z0-9_]", "%63[a-fx-z0-9_]"},
+        {"%[a-cf-hk-mp-rv-x]", "%63[a-cf-hk-mp-rv-x]"}, {"%20c", "%20c"},
+    };
+    const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789_";
+    for (size_t length = 1; length <= 48; ++length) {
+        for (size_t stop : {length, length / 2}) { // a run to the end, or one that ends at a ','
+            std::string input;
+            for (size_t i = 0; i < length; ++i) {
+                input += alphabet[(i * 7 + length) % (sizeof(alphabet) - 1)];
+            }
+            if (stop < length) {
+                input[stop] = ',';
+            }
+            qvtest::GuardedBuffer guarded(input.size() + 1);
+            memcpy(guarded.chars(), input.c_str(), input.size() + 1);
+            for (const Conversion &c : conversions) {
+                SCOPED_TRACE(testing::Message() << c.ours << " over \"" << input << "\"");
+                char ours[64];
+                char theirs[64];
+                memset(ours, CANARY, sizeof(ours));
+                memset(theirs, CANARY, sizeof(theirs));
+                int n = 0;
+                int m = 0;
+                std::string withCount = std::string(c.ours) + "%n";
+                std::string theirsWithCount = std::string(c.theirs) + "%n";
+                const int result = sscanf_s(guarded.chars(), withCount.c_str(), ours, 64u, &n);
+                const int expected = sscanf(input.c_str(), theirsWithCount.c_str(), theirs, &m);
+                ASSERT_EQ(result, expected);
+                ASSERT_EQ(n, m);
+                ASSERT_EQ(0, memcmp(ours, theirs, sizeof(ours)));
+            }
+        }
+    }
+}
+
+// A text that does not fit is still measured only up to the terminator.
+TEST(SscanfS, StringThatDoesNotFitAtAPageBoundary)
+{
+    for (size_t length = 15; length <= 40; ++length) {
+        SCOPED_TRACE(length);
+        qvtest::GuardedBuffer guarded(length + 1);
+        memset(guarded.chars(), 'q', length);
+        guarded.chars()[length] = '\0';
+        char word[8];
+        memset(word, CANARY, sizeof(word));
+        EXPECT_EQ(sscanf_s(guarded.chars(), "%s", word, 8u), 0);
+        EXPECT_EQ(word[0], '\0');
+        EXPECT_EQ(std::string(word + 1, 6), std::string(6, 'q')); // stored, then emptied
+        EXPECT_EQ(static_cast<unsigned char>(word[7]), CANARY);
+        EXPECT_EQ(sscanf_s(guarded.chars(), "%[q]", word, 8u), 0);
+        EXPECT_EQ(word[0], '\0');
+    }
+}
+
+} // namespace

@@ -131,9 +131,9 @@ TEST(FormatParser, SizeMarkers)
         {__LINE__, "qd", {}, kConv, Record('d', kSizeLongLong | kSizeLongDouble), 2},
         {__LINE__, "jzZtwNd", {}, kConv, Record('d', kSizeIntmax | kSizeSize | kSizePtrdiff | kSizeWide | kSizeIgnored), 7},
         {__LINE__, "I64d", {}, kConv, Record('d', kSize64), 4},
-        {__LINE__, "I32d", {}, kConv, Record('d'), 4},
+        {__LINE__, "I32d", {}, kConv, Record('d', kSize32), 4},
         {__LINE__, "Ix", {}, kConv, Record('x', kSize64), 2},
-        {__LINE__, "lI32d", {}, kConv, Record('d', kSizeLong), 5},
+        {__LINE__, "lI32d", {}, kConv, Record('d', kSizeLong | kSize32), 5},
         // A bare I that introduces nothing is text: only the I is used.
         {__LINE__, "Iq", {}, kLit, Record('I', kSize64), 1},
         {__LINE__, "-5I6x", {}, kLit, Record('I', kFlagLeft | kSize64, 5), 3},

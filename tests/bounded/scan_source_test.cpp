@@ -160,7 +160,6 @@ TEST(ScanSource, PipeIsReadCharacterByCharacter)
     ScanSource source = SecMakeFileSource(file);
     int counter = 0;
     EXPECT_EQ(SecGetChar(&source, &counter), '1');
-    EXPECT_EQ(source.mode, SCAN_MODE_UNBUFFERED);
     EXPECT_EQ(SecGetChar(&source, &counter), '2');
     int space = SecGetChar(&source, &counter);
     SecUnGetChar(space, &source, &counter);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/device_root.h"
+#include "tests/support/requires_device_root.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -13,6 +14,7 @@ class DeviceRoot : public testing::Test {
 protected:
     void SetUp() override
     {
+        QV_REQUIRE_DEVICE_ROOT();
         image_.WriteFile("real/dir/file", "x");
         image_.MakeSymlink("abs_link", "/real/dir");
         image_.MakeSymlink("rel_link", "real/dir");

@@ -6,6 +6,7 @@
 
 #include "config/cust_config.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/requires_device_root.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -23,6 +24,7 @@ struct RootCase {
 
 TEST(CustConfigGetRootPath, TakesFirstExistingDirectoryOfTheFourCandidates)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     const RootCase cases[] = {
         {__LINE__, "odm_only", "/odm/etc/acdbdata/"},
         {__LINE__, "vendor_only", "/vendor/etc/acdbdata/"},
@@ -42,6 +44,7 @@ TEST(CustConfigGetRootPath, TakesFirstExistingDirectoryOfTheFourCandidates)
 
 TEST(CustConfigGetRootPath, LogsTheRootItFound)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     qvtest::ScopedEnv root("QUORVANTIS_ROOT", Root("vendor_only"));
     CustConfig config;
     qvtest::LogCapture log;
@@ -54,6 +57,7 @@ TEST(CustConfigGetRootPath, LogsTheRootItFound)
 
 TEST(CustConfigGetRootPath, LogsNothingWhenNoRootExists)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     qvtest::ScopedEnv root("QUORVANTIS_ROOT", Root("none"));
     CustConfig config;
     qvtest::LogCapture log;
@@ -63,6 +67,7 @@ TEST(CustConfigGetRootPath, LogsNothingWhenNoRootExists)
 
 TEST(CustConfigGetRootPath, AbsoluteLinkCannotReachTheHost)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     // /odm/etc/acdbdata -> /etc would be the host's /etc without the image mapping.
     qvtest::TempDir image;
     image.MakeDir("odm/etc");
@@ -100,6 +105,7 @@ TEST(CustConfigFormatFileName, KeepsTextAfterTheLastSeparator)
 
 TEST(CustConfigGetXmlFullPath, JoinsRootSlashAndBaseName)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     qvtest::ScopedEnv root("QUORVANTIS_ROOT", Root("odm_only"));
     CustConfig config;
     EXPECT_EQ(config.GetXmlFullPath("/any/where/policy.xml"), "/odm/etc/acdbdata//policy.xml");
@@ -110,6 +116,7 @@ TEST(CustConfigGetXmlFullPath, JoinsRootSlashAndBaseName)
 
 TEST(CustConfigGetXmlFullPath, PassesTheNameThroughWithoutARoot)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     qvtest::ScopedEnv root("QUORVANTIS_ROOT", Root("none"));
     CustConfig config;
     EXPECT_EQ(config.GetXmlFullPath("dir/policy.xml"), "dir/policy.xml");

@@ -52,6 +52,10 @@ foreach(line IN LISTS nm_lines)
   string(REPLACE "std::__cxx11::" "std::" name "${name}")
   string(REPLACE "std::__1::" "std::" name "${name}")
   string(REGEX REPLACE "\\[abi:[A-Za-z0-9_]+\\]" "" name "${name}")
+  # llvm-nm spells a function-local static with its function's return type
+  # ("int F<T>(T&)::name"), GNU nm without it.
+  string(REGEX REPLACE "^(unsigned |signed |const )*[A-Za-z_][A-Za-z0-9_]*[*&]* (.*\\)::[A-Za-z_][A-Za-z0-9_]*)$"
+    "\\2" name "${name}")
   string(REPLACE "std::basic_string<char, std::char_traits<char>, std::allocator<char> >" "std::string" name "${name}")
   string(REPLACE "std::basic_string<wchar_t, std::char_traits<wchar_t>, std::allocator<wchar_t> >" "std::wstring" name "${name}")
   list(APPEND actual "${name}")

@@ -37,4 +37,18 @@ bool LogCapture::Contains(const std::string &text) const
     return false;
 }
 
+bool LogCapture::ContainsAt(char level, const std::string &text) const
+{
+    // "date time pid L domain tag: message"
+    const std::string levelField = std::string(" ") + level + " 0x";
+    for (const std::string &line : Lines()) {
+        size_t tagEnd = line.find(": ");
+        if (tagEnd != std::string::npos && line.find(levelField) < tagEnd &&
+            line.find(text, tagEnd + 2) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace qvtest

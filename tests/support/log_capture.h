@@ -18,6 +18,8 @@ public:
     std::vector<std::string> Lines() const;
     // True when some message contains text.
     bool Contains(const std::string &text) const;
+    // True when some message of the level ('I', 'W' or 'E') contains text.
+    bool ContainsAt(char level, const std::string &text) const;
 
 private:
     TempDir dir_;

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "common/device_root.h"
+#include "tests/support/requires_device_root.h"
 #include "tests/xml/xml_test_support.h"
 
 namespace {
@@ -31,6 +32,7 @@ TEST_F(ParseXmlLifetime, EmptyHandlesLoadNothingAndTakeTheCurrentId)
 
 TEST_F(ParseXmlLifetime, OpensTheHostPathAndCountsOneShare)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     qvtest::TempDir root;
     qvtest::ScopedEnv env("QUORVANTIS_ROOT", root.path());
     const int id = ParseXml::uid;

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/requires_device_root.h"
 #include "tests/support/temp_dir.h"
 #include "xml/parse_xml.h"
 
@@ -49,6 +50,7 @@ protected:
     {
         root_.WriteFile("chip_prod/etc/audio/ce_country/ce_country.xml", TABLE);
     }
+    void SetUp() override { QV_REQUIRE_DEVICE_ROOT(); }
     void TearDown() override
     {
         std::lock_guard<std::mutex> lock(ParseXml::cntsMutex);

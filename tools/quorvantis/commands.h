@@ -10,6 +10,8 @@ namespace qvtool {
 int RunInspect(const std::vector<std::string> &operands);
 int RunRefresh(const std::vector<std::string> &operands);
 int RunXmlPath(const std::vector<std::string> &operands);
+int RunIdentity(const std::vector<std::string> &operands);
+int RunProp(const std::vector<std::string> &operands);
 
 } // namespace qvtool
 

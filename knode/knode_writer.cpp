@@ -1,0 +1,5 @@
+#include <fcntl.h>
+
+#include "knode/knode.h"
+
+KnodeWriter::KnodeWriter(const std::string path) : Knode(path, O_WRONLY) {}

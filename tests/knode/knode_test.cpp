@@ -1,0 +1,244 @@
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "knode/knode.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/requires_device_root.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Cells = unsigned int[4];
+
+// Nodes are host files here: with no image set, paths reach the host unchanged.
+class KnodeTest : public testing::Test {
+protected:
+    qvtest::ScopedEnv noImage_ {"QUORVANTIS_ROOT", ""};
+    qvtest::TempDir dir_;
+    qvtest::LogCapture log_;
+
+    std::string Node(const std::string &name, const std::string &contents)
+    {
+        return dir_.WriteFile(name, contents);
+    }
+    std::string Missing() const { return dir_.path() + "/no-such-node"; }
+};
+
+// Exposes the descriptor to check how it was opened and that it is released.
+template <typename Base>
+struct Probe : Base {
+    using Base::Base;
+    int Descriptor() const { return this->fd.Get(); }
+};
+
+TEST_F(KnodeTest, ConstructionTouchesNothing)
+{
+    KnodeReader reader(Missing());
+    KnodeWriter writer(Missing());
+    KnodeIoctl control(Missing());
+    Knode plain(Missing(), O_RDONLY);
+    EXPECT_TRUE(log_.Lines().empty());
+}
+
+struct RawCase {
+    int line;
+    std::string contents;
+    std::string expected;
+};
+
+TEST_F(KnodeTest, ReadRawStrKeepsAtMost127BytesUpToTheFirstZero)
+{
+    const RawCase cases[] = {
+        {__LINE__, "", ""},
+        {__LINE__, "online\n", "online\n"}, // a sysfs line feed stays
+        {__LINE__, std::string("sm8550\0junk", 11), "sm8550"},
+        {__LINE__, std::string(127, 'a'), std::string(127, 'a')},
+        {__LINE__, std::string(128, 'b'), std::string(127, 'b')}, // exactly the buffer
+        {__LINE__, std::string(200, 'c'), std::string(127, 'c')},
+    };
+    for (const RawCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line);
+        KnodeReader reader(Node("raw", c.contents));
+        std::string text = "old";
+        EXPECT_EQ(reader.ReadRawStr(text), 0);
+        EXPECT_EQ(text, c.expected);
+    }
+    EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(KnodeTest, ReadRawStrReadsOnFromWhereTheLastReadStopped)
+{
+    KnodeReader reader(Node("long", std::string(128, 'x') + "tail"));
+    std::string text;
+    ASSERT_EQ(reader.ReadRawStr(text), 0);
+    ASSERT_EQ(reader.ReadRawStr(text), 0);
+    EXPECT_EQ(text, "tail");
+}
+
+TEST_F(KnodeTest, ReadRawStrOnAMissingNodeIsNoDevice)
+{
+    KnodeReader reader(Missing());
+    std::string text = "kept";
+    EXPECT_EQ(reader.ReadRawStr(text), -19);
+    EXPECT_EQ(text, "kept");
+    EXPECT_TRUE(log_.ContainsAt('W', "Knode::IsOpen:"));
+    EXPECT_TRUE(log_.ContainsAt('W', "file path " + Missing() + " is invalid"));
+}
+
+TEST_F(KnodeTest, ReadRawStrOnADirectoryFailsTheRead)
+{
+    // A directory opens read-only; the read is what fails.
+    KnodeReader reader(dir_.path());
+    std::string text = "kept";
+    EXPECT_EQ(reader.ReadRawStr(text), -1);
+    EXPECT_EQ(text, "kept");
+    EXPECT_TRUE(log_.ContainsAt('E', "KnodeReader::ReadRawStr:"));
+    EXPECT_TRUE(log_.ContainsAt('E', "read file " + dir_.path() + " len -1 failed, error is Is a directory"));
+}
+
+TEST_F(KnodeTest, PathsLongerThan4096CharactersAreInvalid)
+{
+    // 4097 characters, though the file behind most of the name exists.
+    std::string path = dir_.path();
+    path += std::string(4096 - path.size(), '/') + "x";
+    ASSERT_EQ(path.size(), 4097U);
+    Node("x", "text");
+    KnodeReader reader(path);
+    std::string text;
+    EXPECT_EQ(reader.ReadRawStr(text), -19);
+    EXPECT_TRUE(log_.ContainsAt('W', "is invalid"));
+
+    std::string fits = dir_.path() + std::string(4095 - dir_.path().size(), '/') + "x";
+    ASSERT_EQ(fits.size(), 4096U);
+    KnodeReader fitting(fits);
+    EXPECT_EQ(fitting.ReadRawStr(text), 0);
+    EXPECT_EQ(text, "text");
+}
+
+TEST_F(KnodeTest, ReadTakesExactlySixteenBytes)
+{
+    const std::string cells("\0\0\0\x01\0\0\0\x02\0\0\0\x0a\0\0\0\xff", 16);
+    for (const std::string &contents : {cells, cells + "\0\0\0\x07"}) {
+        SCOPED_TRACE(contents.size());
+        KnodeReader reader(Node("cells", contents));
+        Cells value = {};
+        ASSERT_EQ(reader.Read(value), 0);
+        EXPECT_EQ(memcmp(value, cells.data(), sizeof(value)), 0);
+    }
+    EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(KnodeTest, ReadOfAShortNodeFailsAndWipesTheValue)
+{
+    const std::string path = Node("short", std::string(12, '\x11'));
+    KnodeReader reader(path);
+    Cells value = {0xFFFFFFFFU, 0xFFFFFFFFU, 0xFFFFFFFFU, 0xFFFFFFFFU};
+    EXPECT_EQ(reader.Read(value), -1);
+    EXPECT_THAT(value, testing::Each(0U));
+    // The template instance is named without its bindings.
+    EXPECT_TRUE(log_.ContainsAt('E', "KnodeReader::Read:"));
+    EXPECT_TRUE(log_.ContainsAt('E', "read file " + path + " len 12 failed, error is Success"));
+}
+
+TEST_F(KnodeTest, ReadOfAnEmptyNodeOrADirectoryFails)
+{
+    for (const std::string &path : {Node("empty", ""), dir_.path()}) {
+        SCOPED_TRACE(path);
+        KnodeReader reader(path);
+        Cells value = {1, 2, 3, 4};
+        EXPECT_EQ(reader.Read(value), -1);
+        EXPECT_THAT(value, testing::Each(0U));
+    }
+    EXPECT_TRUE(log_.ContainsAt('E', "len 0 failed"));
+    EXPECT_TRUE(log_.ContainsAt('E', "len -1 failed, error is Is a directory"));
+}
+
+TEST_F(KnodeTest, ReadOfAMissingNodeIsMinusOneWhereReadRawStrIsNoDevice)
+{
+    KnodeReader reader(Missing());
+    Cells value = {};
+    EXPECT_EQ(reader.Read(value), -1);
+    std::string text;
+    EXPECT_EQ(reader.ReadRawStr(text), -19);
+    // Each operation tried to open the node again.
+    const std::vector<std::string> messages = log_.Messages();
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                            [](const std::string &m) { return m.find("is invalid") != std::string::npos; }),
+              2);
+}
+
+TEST_F(KnodeTest, IoctlWithANullArgumentIsInvalidWithoutOpening)
+{
+    KnodeIoctl control(Missing());
+    EXPECT_EQ(control.Ioctl(FIONREAD, nullptr), -22);
+    EXPECT_TRUE(log_.Lines().empty());
+    int count = 0;
+    EXPECT_EQ(control.Ioctl(FIONREAD, &count), -19);
+    EXPECT_TRUE(log_.ContainsAt('W', "is invalid"));
+}
+
+TEST_F(KnodeTest, IoctlPassesTheRequestToTheOpenNode)
+{
+    Probe<KnodeIoctl> control(Node("device", "12345"));
+    int pending = -1;
+    EXPECT_EQ(control.Ioctl(FIONREAD, &pending), 0);
+    EXPECT_EQ(pending, 5);
+    EXPECT_EQ(fcntl(control.Descriptor(), F_GETFL) & (O_ACCMODE | O_NONBLOCK), O_RDWR | O_NONBLOCK);
+    // A request the node does not know is passed back as the platform fails it.
+    EXPECT_EQ(control.Ioctl(0x7FFF, &pending), -1);
+}
+
+TEST_F(KnodeTest, NodesOpenCloseOnExecAndCloseOnDestruction)
+{
+    int descriptor = -1;
+    {
+        Probe<KnodeWriter> writer(Node("attribute", ""));
+        ASSERT_TRUE(writer.IsOpen());
+        descriptor = writer.Descriptor();
+        EXPECT_EQ(fcntl(descriptor, F_GETFL) & O_ACCMODE, O_WRONLY);
+        EXPECT_NE(fcntl(descriptor, F_GETFD) & FD_CLOEXEC, 0);
+        EXPECT_TRUE(writer.IsOpen());
+        EXPECT_EQ(writer.Descriptor(), descriptor); // opened once
+    }
+    EXPECT_EQ(fcntl(descriptor, F_GETFD), -1);
+    EXPECT_EQ(errno, EBADF);
+}
+
+TEST_F(KnodeTest, WriterOnAReadOnlyAttributeFailsToOpen)
+{
+    // sysfs refuses writers of a read-only attribute even to root.
+    const std::string attribute = "/sys/devices/system/cpu/online";
+    if (access(attribute.c_str(), R_OK) != 0) {
+        GTEST_SKIP() << attribute << " is not there to try";
+    }
+    KnodeWriter writer(attribute);
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_TRUE(log_.ContainsAt('E', "Knode::IsOpen:"));
+    EXPECT_TRUE(log_.ContainsAt('E', "open file " + attribute + " failed, error is "));
+}
+
+TEST_F(KnodeTest, DevicePathsAreReadInsideTheImage)
+{
+    QV_REQUIRE_DEVICE_ROOT();
+    dir_.WriteFile("proc/device-tree/model", std::string("board\0", 6));
+    dir_.MakeSymlink("proc/device-tree/alias", "/proc/device-tree/model");
+    qvtest::ScopedEnv image("QUORVANTIS_ROOT", dir_.path());
+    for (const char *node : {"/proc/device-tree/model", "/proc/device-tree/alias"}) {
+        SCOPED_TRACE(node);
+        KnodeReader reader(node);
+        std::string text;
+        EXPECT_EQ(reader.ReadRawStr(text), 0);
+        EXPECT_EQ(text, "board");
+    }
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/device_root.h"
+#include "common/misc_helps.h"
+#include "config/cust_config.h"
+#include "config/oem_vendor_country.h"
+#include "platform/oeminfo/oeminfo.h"
+#include "tools/quorvantis/commands.h"
+
+namespace qvtool {
+namespace {
+
+constexpr long BOARD_ID_BYTES = 16;
+const char *const LOCALE_PROPERTY = "persist.sys.locale";
+
+void Report(const char *fact, int result, const std::string &value, const std::string &source)
+{
+    if (result == 0) {
+        printf("%s: %s (%s)\n", fact, value.c_str(), source.c_str());
+    } else {
+        printf("%s: missing (%s)\n", fact, source.c_str());
+    }
+}
+
+// Which node the library reads, in its order, and what stands there.
+std::string BoardIdSource(CustConfig &config, int result)
+{
+    std::string chosen;
+    for (const std::string *candidate : {&config.mtkBoardIdPath, &config.qcomBoardIdPath, &config.vornBoardIdPath}) {
+        if (access(quorvantis::HostPath(*candidate).c_str(), F_OK) == 0) {
+            chosen = *candidate;
+        }
+    }
+    if (chosen.empty()) {
+        return "none of " + config.mtkBoardIdPath + ", " + config.qcomBoardIdPath + ", " + config.vornBoardIdPath +
+               " exists";
+    }
+    if (result == 0) {
+        return "node " + chosen;
+    }
+    struct stat info {};
+    if (stat(quorvantis::HostPath(chosen).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        info.st_size < BOARD_ID_BYTES) {
+        return "node " + chosen + " holds " + std::to_string(info.st_size) + " bytes, fewer than 16";
+    }
+    return "node " + chosen + " cannot be read";
+}
+
+std::string VendorCountrySource(int result, const std::string &value)
+{
+    const std::string item = "OEM item " + std::to_string(OEM_VENDOR_COUNTRY_ID);
+    if (result != 0) {
+        return item + " cannot be read";
+    }
+    uint8_t stored[OEM_VENDOR_COUNTRY_SIZE] = {};
+    if (rmt_oeminfo_read(OEM_VENDOR_COUNTRY_ID, OEM_VENDOR_COUNTRY_SIZE, stored) == 0) {
+        const std::string raw(reinterpret_cast<const char *>(stored),
+                              strnlen(reinterpret_cast<const char *>(stored), sizeof(stored)));
+        if (raw != value) {
+            return item + ", stored as " + raw;
+        }
+    }
+    return item;
+}
+
+std::string CountrySource(int result)
+{
+    std::string locale;
+    if (result != 0 || !MiscHelps::PropertyGetValue(LOCALE_PROPERTY, locale, "")) {
+        return std::string("property ") + LOCALE_PROPERTY + " is unset or empty";
+    }
+    return std::string("property ") + LOCALE_PROPERTY + "=" + locale;
+}
+
+} // namespace
+
+int RunIdentity(const std::vector<std::string> &operands)
+{
+    if (!operands.empty()) {
+        fprintf(stderr, "quorvantis: identity takes no arguments\n");
+        return 2;
+    }
+    CustConfig &config = CustConfig::Instance();
+    std::string boardId;
+    const int boardResult = config.GetBoardId(boardId);
+    std::string vendorCountry;
+    const int vendorResult = config.GetVendorCountry(vendorCountry);
+    std::string countryId;
+    const int countryResult = config.GetCurCountryId(countryId);
+
+    Report("board id", boardResult, boardId, BoardIdSource(config, boardResult));
+    Report("vendor country", vendorResult, vendorCountry, VendorCountrySource(vendorResult, vendorCountry));
+    Report("country", countryResult, countryId, CountrySource(countryResult));
+    return boardResult == 0 && vendorResult == 0 && countryResult == 0 ? 0 : 1;
+}
+
+} // namespace qvtool
