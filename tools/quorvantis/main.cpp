@@ -17,7 +17,11 @@ constexpr const char *USAGE =
     "usage: quorvantis [--root DIR] COMMAND [ARGS...]\n"
     "  --root DIR         device image to run against (default: $QUORVANTIS_ROOT, else the sample device)\n"
     "commands:\n"
-    "  xml-path NAME      full path of configuration file NAME under the parameter root\n";
+    "  xml-path NAME      full path of configuration file NAME under the parameter root\n"
+    "  oem read ID[:SUBID] SIZE\n"
+    "                     hex dump of SIZE bytes of OEM item ID (sub-item SUBID)\n"
+    "  oem write ID[:SUBID] (HEX | --text TEXT)\n"
+    "                     store the bytes given in hex, or the bytes of TEXT, as the item\n";
 
 using Command = int (*)(const std::vector<std::string> &);
 
@@ -25,8 +29,37 @@ const std::map<std::string, Command> &Commands()
 {
     static const std::map<std::string, Command> commands = {
         {"xml-path", qvtool::RunXmlPath},
+        {"oem read", qvtool::RunOemRead},
+        {"oem write", qvtool::RunOemWrite},
     };
     return commands;
+}
+
+// A command is one word or, in a group such as "oem", two; the operands that
+// remain are the command's own.
+Command FindCommand(const std::string &word, std::vector<std::string> &operands)
+{
+    if (!operands.empty()) {
+        auto found = Commands().find(word + " " + operands[0]);
+        if (found != Commands().end()) {
+            operands.erase(operands.begin());
+            return found->second;
+        }
+    }
+    auto found = Commands().find(word);
+    return found != Commands().end() ? found->second : nullptr;
+}
+
+// "read, write" for the group "oem"; empty when word names no group.
+std::string GroupMembers(const std::string &word)
+{
+    std::string members;
+    for (const auto &command : Commands()) {
+        if (command.first.compare(0, word.size() + 1, word + " ") == 0) {
+            members += (members.empty() ? "" : ", ") + command.first.substr(word.size() + 1);
+        }
+    }
+    return members;
 }
 
 // The library reads the device image while it loads, before main runs, so a
@@ -62,8 +95,13 @@ int main(int argc, char **argv)
         fputs(USAGE, stdout);
         return 0;
     }
-    auto command = Commands().find(options.command);
-    if (command == Commands().end()) {
+    const Command command = FindCommand(options.command, options.operands);
+    const std::string members = GroupMembers(options.command);
+    if (command == nullptr && !members.empty()) {
+        fprintf(stderr, "quorvantis: %s takes one of: %s\n", options.command.c_str(), members.c_str());
+        return 2;
+    }
+    if (command == nullptr) {
         fprintf(stderr, "quorvantis: unknown command %s\n%s", options.command.c_str(), USAGE);
         return 2;
     }
@@ -73,5 +111,5 @@ int main(int argc, char **argv)
         return 1;
     }
     RestartWithRoot(options.root, argv);
-    return command->second(options.operands);
+    return command(options.operands);
 }
