@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "tests/platform/oeminfo_test_support.h"
@@ -44,10 +45,15 @@ Bytes Write(const Bytes &value)
     return copy;
 }
 
-// Writes the values in turn until stopped; never returns.
-[[noreturn]] void WriteForever(size_t first, size_t step)
+// Tells the parent through ready that it runs, then writes the values in
+// turn until it is killed.
+[[noreturn]] void WriteForever(size_t first, int ready)
 {
-    for (size_t i = first;; i += step) {
+    const char started = 1;
+    if (write(ready, &started, 1) != 1) {
+        _exit(1);
+    }
+    for (size_t i = first;; ++i) {
         Write(Values()[i % Values().size()]);
     }
 }
@@ -61,20 +67,35 @@ void SleepMicroseconds(long us)
 TEST(OemInfoCrash, KilledWriterLeavesAWholeValue)
 {
     OemStoreDir store;
-    Write(Values()[0]);
+    // Kills land within about four writes' time of the writer's start.
+    constexpr int timed = 20;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < timed; ++i) {
+        Write(Values()[static_cast<size_t>(i) % Values().size()]);
+    }
+    const auto writeTime = std::chrono::duration_cast<std::chrono::microseconds>(
+        (std::chrono::steady_clock::now() - start) / timed);
     const unsigned seed = std::random_device {}();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
-    std::uniform_int_distribution<long> delay(0, 3000);
+    std::uniform_int_distribution<long> delay(0, std::max<long>(50, 4 * writeTime.count()));
     constexpr int kills = 150;
     int changes = 0;
     Bytes last = FileBytes(store.Item("210-30.bin"));
     for (int k = 0; k < kills; ++k) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            WriteForever(static_cast<size_t>(k), 1);
+            WriteForever(static_cast<size_t>(k), ready[1]);
         }
+        // The delay counts from the writer's start, so that a slow fork (as
+        // under emulation) does not make every kill land before the first write.
+        char started = 0;
+        ASSERT_EQ(read(ready[0], &started, 1), 1);
+        close(ready[0]);
+        close(ready[1]);
         SleepMicroseconds(delay(random));
         kill(child, SIGKILL);
         int status = 0;
@@ -93,6 +114,7 @@ TEST(OemInfoCrash, KilledWriterLeavesAWholeValue)
     }
     // The kills must land during writing, not only before the first one.
     EXPECT_GT(changes, kills / 10);
+    RecordProperty("changes", changes);
 }
 
 TEST(OemInfoCrash, ConcurrentWritersInSeveralProcessesLeaveOneValueWhole)
