@@ -11,7 +11,8 @@
 #include <chrono>
 #include <random>
 
-#include "tests/platform/oeminfo_test_support.h"
+#include "oeminfo.h"
+#include "tests/support/oem_store.h"
 
 namespace {
 

@@ -6,8 +6,9 @@
 
 #include <filesystem>
 
-#include "tests/platform/oeminfo_test_support.h"
+#include "oeminfo.h"
 #include "tests/support/guard_pages.h"
+#include "tests/support/oem_store.h"
 
 namespace {
 

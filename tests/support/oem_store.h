@@ -1,11 +1,10 @@
-#ifndef QUORVANTIS_TESTS_PLATFORM_OEMINFO_TEST_SUPPORT_H
-#define QUORVANTIS_TESTS_PLATFORM_OEMINFO_TEST_SUPPORT_H
+#ifndef QUORVANTIS_TESTS_SUPPORT_OEM_STORE_H
+#define QUORVANTIS_TESTS_SUPPORT_OEM_STORE_H
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "oeminfo.h"
 #include "tests/support/temp_dir.h"
 
 namespace qvtest {
