@@ -14,6 +14,9 @@ constexpr int MAX_OEM_ITEM_SIZE = 65536;
 int RunXmlPath(const std::vector<std::string> &operands);
 int RunOemRead(const std::vector<std::string> &operands);
 int RunOemWrite(const std::vector<std::string> &operands);
+int RunCalibRead(const std::vector<std::string> &operands);
+int RunCalibWrite(const std::vector<std::string> &operands);
+int RunCalibDump(const std::vector<std::string> &operands);
 
 } // namespace qvtool
 

@@ -21,7 +21,11 @@ constexpr const char *USAGE =
     "  oem read ID[:SUBID] SIZE\n"
     "                     hex dump of SIZE bytes of OEM item ID (sub-item SUBID)\n"
     "  oem write ID[:SUBID] (HEX | --text TEXT)\n"
-    "                     store the bytes given in hex, or the bytes of TEXT, as the item\n";
+    "                     store the bytes given in hex, or the bytes of TEXT, as the item\n"
+    "  calib read DEVICE  the calibration block of DEVICE (spk, rcv1 or rcv2) in hex\n"
+    "  calib write DEVICE HEX\n"
+    "                     store the 24-byte block given in hex as DEVICE's calibration\n"
+    "  calib dump         both stored calibration records: versions and all three blocks\n";
 
 using Command = int (*)(const std::vector<std::string> &);
 
@@ -31,6 +35,9 @@ const std::map<std::string, Command> &Commands()
         {"xml-path", qvtool::RunXmlPath},
         {"oem read", qvtool::RunOemRead},
         {"oem write", qvtool::RunOemWrite},
+        {"calib read", qvtool::RunCalibRead},
+        {"calib write", qvtool::RunCalibWrite},
+        {"calib dump", qvtool::RunCalibDump},
     };
     return commands;
 }
