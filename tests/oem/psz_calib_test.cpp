@@ -10,6 +10,8 @@
 #include "oem/psz_calib.h"
 #include "tests/oem/oem_test_support.h"
 
+extern "C" int QvPszCallFromC(PszDevice device, unsigned char fill, PszCalibPara *para);
+
 namespace {
 
 using qvtest::Bytes;
@@ -154,6 +156,14 @@ TEST_F(PszCalib, InvalidDevicesAndNullBlocksTouchNothing)
     }
     EXPECT_TRUE(std::filesystem::is_empty(store_.dir.path()));
     EXPECT_TRUE(log_.Messages().empty());
+}
+
+TEST_F(PszCalib, UsableFromC)
+{
+    PszCalibPara para {};
+    EXPECT_EQ(QvPszCallFromC(PSZ_DEVICE_RCV2, 0x33, &para), 0);
+    EXPECT_EQ(BytesOf(para), Bytes(24, 0x33));
+    EXPECT_EQ(QvPszCallFromC(static_cast<PszDevice>(7), 0x33, &para), -22);
 }
 
 TEST_F(PszCalib, ManagerServesThePartsByName)
