@@ -26,7 +26,15 @@ constexpr const char *USAGE =
     "  xml-path NAME      full path of configuration file NAME under the parameter root\n"
     "  identity           board id, vendor country and country, each with its source\n"
     "  prop get KEY       value of a system property\n"
-    "  prop set KEY VALUE set a system property in the image's store\n";
+    "  prop set KEY VALUE set a system property in the image's store\n"
+    "  oem read ID[:SUBID] SIZE\n"
+    "                     hex dump of SIZE bytes of OEM item ID (sub-item SUBID)\n"
+    "  oem write ID[:SUBID] (HEX | --text TEXT)\n"
+    "                     store the bytes given in hex, or the bytes of TEXT, as the item\n"
+    "  calib read DEVICE  the calibration block of DEVICE (spk, rcv1 or rcv2) in hex\n"
+    "  calib write DEVICE HEX\n"
+    "                     store the 24-byte block given in hex as DEVICE's calibration\n"
+    "  calib dump         both stored calibration records: versions and all three blocks\n";
 
 using Command = int (*)(const std::vector<std::string> &);
 
@@ -38,8 +46,40 @@ const std::map<std::string, Command> &Commands()
         {"xml-path", qvtool::RunXmlPath},
         {"identity", qvtool::RunIdentity},
         {"prop", qvtool::RunProp},
+        {"oem read", qvtool::RunOemRead},
+        {"oem write", qvtool::RunOemWrite},
+        {"calib read", qvtool::RunCalibRead},
+        {"calib write", qvtool::RunCalibWrite},
+        {"calib dump", qvtool::RunCalibDump},
     };
     return commands;
+}
+
+// A command is one word or, in a group such as "oem", two; the operands that
+// remain are the command's own.
+Command FindCommand(const std::string &word, std::vector<std::string> &operands)
+{
+    if (!operands.empty()) {
+        auto found = Commands().find(word + " " + operands[0]);
+        if (found != Commands().end()) {
+            operands.erase(operands.begin());
+            return found->second;
+        }
+    }
+    auto found = Commands().find(word);
+    return found != Commands().end() ? found->second : nullptr;
+}
+
+// "read, write" for the group "oem"; empty when word names no group.
+std::string GroupMembers(const std::string &word)
+{
+    std::string members;
+    for (const auto &command : Commands()) {
+        if (command.first.compare(0, word.size() + 1, word + " ") == 0) {
+            members += (members.empty() ? "" : ", ") + command.first.substr(word.size() + 1);
+        }
+    }
+    return members;
 }
 
 // The run's log file holds the library's lines from its load on.
@@ -57,6 +97,28 @@ void PrintRunLog()
     unlink(file.c_str());
 }
 
+// Runs the command named, or says why not; the exit status.
+int Run(qvtool::Options &options)
+{
+    const Command command = FindCommand(options.command, options.operands);
+    const std::string members = GroupMembers(options.command);
+    if (command == nullptr && !members.empty()) {
+        fprintf(stderr, "quorvantis: %s takes one of: %s\n", options.command.c_str(), members.c_str());
+        return 2;
+    }
+    if (command == nullptr) {
+        fprintf(stderr, "quorvantis: unknown command %s\n%s", options.command.c_str(), USAGE);
+        return 2;
+    }
+    struct stat info {};
+    if (stat(options.root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        fprintf(stderr, "quorvantis: device root %s is not a directory\n", options.root.c_str());
+        return 1;
+    }
+    qvtool::ApplyEnvironment(options);
+    return command(options.operands);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -71,18 +133,7 @@ int main(int argc, char **argv)
         fputs(USAGE, stdout);
         return 0;
     }
-    auto command = Commands().find(options.command);
-    int status = 2;
-    struct stat info {};
-    if (command == Commands().end()) {
-        fprintf(stderr, "quorvantis: unknown command %s\n%s", options.command.c_str(), USAGE);
-    } else if (stat(options.root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        fprintf(stderr, "quorvantis: device root %s is not a directory\n", options.root.c_str());
-        status = 1;
-    } else {
-        qvtool::ApplyEnvironment(options);
-        status = command->second(options.operands);
-    }
+    const int status = Run(options);
     fflush(stdout);
     PrintRunLog();
     return status;

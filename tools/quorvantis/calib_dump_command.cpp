@@ -1,0 +1,47 @@
+#include <cstdio>
+
+#include "oem/oem_manager.h"
+#include "tools/quorvantis/bytes_text.h"
+#include "tools/quorvantis/calib_device.h"
+#include "tools/quorvantis/commands.h"
+
+namespace qvtool {
+
+namespace {
+
+// One stored record: its version and its blocks as stored, each marked when
+// the record holds no calibration (the library then reads zeros).
+bool DumpRecord(const char *item, std::initializer_list<PszDevice> devices)
+{
+    std::vector<uint8_t> bytes;
+    const int result = OemManager().Read(item, bytes);
+    if (result != 0) {
+        fprintf(stderr, "quorvantis: calib dump: reading %s failed: %d\n", item, result);
+        return false;
+    }
+    const int16_t version = static_cast<int16_t>(bytes[0] | bytes[1] << 8);
+    const bool valid = version == PSZ_OEM_VERSION;
+    printf("%s: version %d%s\n", item, version, valid ? "" : " (no calibration: blocks read as zeros)");
+    size_t offset = sizeof(version);
+    for (PszDevice device : devices) {
+        const auto start = bytes.begin() + static_cast<long>(offset);
+        printf("  %-5s %s\n", DeviceName(device),
+               HexLine(std::vector<uint8_t>(start, start + static_cast<long>(sizeof(PszCalibPara)))).c_str());
+        offset += sizeof(PszCalibPara);
+    }
+    return true;
+}
+
+} // namespace
+
+int RunCalibDump(const std::vector<std::string> &operands)
+{
+    if (!operands.empty()) {
+        fprintf(stderr, "quorvantis: calib dump takes no arguments\n");
+        return 2;
+    }
+    const bool ok = DumpRecord("psz_spk", {PSZ_DEVICE_SPK}) && DumpRecord("psz_rcv", {PSZ_DEVICE_RCV1, PSZ_DEVICE_RCV2});
+    return ok ? 0 : 1;
+}
+
+} // namespace qvtool

@@ -1,0 +1,26 @@
+#include <cstdio>
+
+#include "tools/quorvantis/bytes_text.h"
+#include "tools/quorvantis/calib_device.h"
+#include "tools/quorvantis/commands.h"
+
+namespace qvtool {
+
+int RunCalibRead(const std::vector<std::string> &operands)
+{
+    PszDevice device = PSZ_DEVICE_SPK;
+    if (operands.size() != 1 || !ParseDevice(operands[0], device)) {
+        fprintf(stderr, "quorvantis: calib read takes one DEVICE: spk, rcv1 or rcv2\n");
+        return 2;
+    }
+    PszCalibPara para {};
+    const int result = PszReadCalibPara(device, &para);
+    if (result != 0) {
+        fprintf(stderr, "quorvantis: calib read %s failed: %d\n", DeviceName(device), result);
+        return 1;
+    }
+    printf("%s\n", HexLine(std::vector<uint8_t>(para.data, para.data + sizeof(para.data))).c_str());
+    return 0;
+}
+
+} // namespace qvtool

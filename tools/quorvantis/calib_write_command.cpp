@@ -1,0 +1,30 @@
+#include <cstdio>
+#include <cstring>
+
+#include "tools/quorvantis/bytes_text.h"
+#include "tools/quorvantis/calib_device.h"
+#include "tools/quorvantis/commands.h"
+
+namespace qvtool {
+
+int RunCalibWrite(const std::vector<std::string> &operands)
+{
+    PszDevice device = PSZ_DEVICE_SPK;
+    std::vector<uint8_t> bytes;
+    PszCalibPara para {};
+    if (operands.size() != 2 || !ParseDevice(operands[0], device) || !ParseHex(operands[1], bytes) ||
+        bytes.size() != sizeof(para)) {
+        fprintf(stderr, "quorvantis: calib write takes a DEVICE (spk, rcv1 or rcv2) and %zu bytes in HEX\n",
+                sizeof(para));
+        return 2;
+    }
+    memcpy(&para, bytes.data(), sizeof(para));
+    const int result = PszWriteCalibPara(device, &para);
+    if (result != 0) {
+        fprintf(stderr, "quorvantis: calib write %s failed: %d\n", DeviceName(device), result);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace qvtool

@@ -1,0 +1,44 @@
+#include <cstdio>
+
+#include "oeminfo.h"
+#include "tools/quorvantis/bytes_text.h"
+#include "tools/quorvantis/commands.h"
+#include "tools/quorvantis/oem_item.h"
+
+namespace qvtool {
+
+namespace {
+
+// The bytes of "HEX" or of "--text TEXT"; false when they are not given so.
+bool ParseValue(const std::vector<std::string> &operands, std::vector<uint8_t> &bytes)
+{
+    if (operands.size() == 3 && operands[1] == "--text") {
+        bytes.assign(operands[2].begin(), operands[2].end());
+        return true;
+    }
+    return operands.size() == 2 && ParseHex(operands[1], bytes);
+}
+
+} // namespace
+
+int RunOemWrite(const std::vector<std::string> &operands)
+{
+    OemItem item;
+    std::vector<uint8_t> bytes;
+    if (operands.empty() || !ParseOemItem(operands[0], item) || !ParseValue(operands, bytes) || bytes.empty() ||
+        bytes.size() > MAX_OEM_ITEM_SIZE) {
+        fprintf(stderr, "quorvantis: oem write takes ID[:SUBID] and HEX or --text TEXT, 1 to %d bytes\n",
+                MAX_OEM_ITEM_SIZE);
+        return 2;
+    }
+    const int32_t length = static_cast<int32_t>(bytes.size());
+    const int result = item.reused ? rmt_oeminfo_write_for_reused(item.id, item.subId, length, bytes.data())
+                                   : rmt_oeminfo_write(item.id, length, bytes.data());
+    if (result != 0) {
+        fprintf(stderr, "quorvantis: oem write %s failed: %d\n", operands[0].c_str(), result);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace qvtool
