@@ -4,6 +4,7 @@
 #include "bounded/internal/diagnose.h"
 #include "bounded/internal/inline_mem.h"
 #include "bounded/internal/string_core.h"
+#include "bounded/internal/string_scan.h"
 
 namespace qb = quorvantis::bounded;
 
@@ -27,12 +28,18 @@ SEC_COLD int SecStrcpyDiagnose(char *dst, size_t dstMax, const char *src)
     return SEC_ERANGE_CLEARED;
 }
 
+// What strncpy_s does off its successful path.
+SEC_COLD int SecStrncpyDiagnose(char *dst, size_t dstMax, const char *src, size_t count)
+{
+    return qb::SecCopyCounted<char, true>(dst, dstMax, src, count);
+}
+
 } // namespace
 
-int strcpy_s(char *dst, size_t dstMax, const char *src)
+SEC_HOT_ENTRY int strcpy_s(char *dst, size_t dstMax, const char *src)
 {
     if (SEC_LIKELY((dst != src) & (dst != nullptr) & (src != nullptr) & qb::SecIsValidMax(dstMax, SEC_MAX_LEN))) {
-        const size_t len = strnlen(src, dstMax);
+        const size_t len = qb::SecScanLength(src, dstMax);
         if (SEC_LIKELY(len < dstMax)) {
             if (qb::SecStringsOverlap(dst, src, len)) {
                 qb::SecClearString(dst);
@@ -41,7 +48,10 @@ int strcpy_s(char *dst, size_t dstMax, const char *src)
             if (len < kInlineStringCopy) {
                 qb::SecCopySmall(dst, src, len + 1); // 1 <= len + 1 <= 32
             } else {
-                memcpy(dst, src, len + 1);
+                // The string and then its terminator: a copy of a round size
+                // such as 256 stays on the platform's shorter path.
+                memcpy(dst, src, len);
+                dst[len] = '\0';
             }
             return SEC_OK;
         }
@@ -54,9 +64,21 @@ int strcpy_error(char *dst, size_t dstMax, const char *src)
     return SecStrcpyDiagnose(dst, dstMax, src);
 }
 
-int strncpy_s(char *dst, size_t dstMax, const char *src, size_t count)
+SEC_HOT_ENTRY int strncpy_s(char *dst, size_t dstMax, const char *src, size_t count)
 {
-    return qb::SecCopyCounted<char, true>(dst, dstMax, src, count);
+    // The successful path; everything else (dst == src included) is left to
+    // the counted copy shared with wcsncpy_s.
+    if (SEC_LIKELY((dst != src) & (dst != nullptr) & (src != nullptr) & qb::SecIsValidMax(dstMax, SEC_MAX_LEN) &
+                   qb::SecIsValidMax(count, SEC_MAX_LEN))) {
+        // len <= count < dstMax always fits; from dstMax on, len < dstMax must be seen.
+        const size_t len = qb::SecScanLength(src, count < dstMax ? count : dstMax);
+        if (SEC_LIKELY(len < dstMax) && !qb::SecStringsOverlap(dst, src, len)) {
+            memcpy(dst, src, len);
+            dst[len] = '\0';
+            return SEC_OK;
+        }
+    }
+    return SecStrncpyDiagnose(dst, dstMax, src, count);
 }
 
 int strncpy_error(char *dst, size_t dstMax, const char *src, size_t count)
