@@ -202,6 +202,13 @@ TEST(BoundsHarness, StringScansOfEveryLengthAndAlignmentStopInTime)
                     EXPECT_EQ(strncpy_s(dst, limit, src, limit + 7), fits ? SEC_OK : SEC_ERANGE_CLEARED);
                     EXPECT_EQ(strlen(dst), fits ? len : 0U);
                 }
+                if (terminated) {
+                    // A large capacity: the terminator alone ends the scan, and it is
+                    // the last byte before the guard page.
+                    ASSERT_EQ(strcpy_s(dst, sizeof(dst), src), SEC_OK) << "len " << len << " src%16 " << srcAlign;
+                    ASSERT_EQ(strncpy_s(dst, sizeof(dst), src, sizeof(dst) - 1), SEC_OK);
+                    ASSERT_EQ(std::string(dst), std::string(src));
+                }
                 // Every count below a large capacity: the scan stops at the count even
                 // where a terminator follows within the same block.
                 for (size_t count = 1; count <= readable; ++count) {
