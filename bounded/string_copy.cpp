@@ -48,10 +48,7 @@ SEC_HOT_ENTRY int strcpy_s(char *dst, size_t dstMax, const char *src)
             if (len < kInlineStringCopy) {
                 qb::SecCopySmall(dst, src, len + 1); // 1 <= len + 1 <= 32
             } else {
-                // The string and then its terminator: a copy of a round size
-                // such as 256 stays on the platform's shorter path.
-                memcpy(dst, src, len);
-                dst[len] = '\0';
+                memcpy(dst, src, len + 1);
             }
             return SEC_OK;
         }
@@ -73,7 +70,7 @@ SEC_HOT_ENTRY int strncpy_s(char *dst, size_t dstMax, const char *src, size_t co
         // len <= count < dstMax always fits; from dstMax on, len < dstMax must be seen.
         const size_t len = qb::SecScanLength(src, count < dstMax ? count : dstMax);
         if (SEC_LIKELY(len < dstMax) && !qb::SecStringsOverlap(dst, src, len)) {
-            memcpy(dst, src, len);
+            memcpy(dst, src, len); // src[len] is not the terminator when count cut it short
             dst[len] = '\0';
             return SEC_OK;
         }
