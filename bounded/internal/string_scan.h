@@ -108,7 +108,7 @@ inline size_t SecScanLength(const char *s, size_t max)
     const uintptr_t start = reinterpret_cast<uintptr_t>(s);
     const uintptr_t first = start & ~uintptr_t(round - 1);
     uint64_t bits = SecZeroBits(SecLoadBlock(first));
-    if (kSecScanPairs) {
+    if constexpr (kSecScanPairs) {
         bits |= SecZeroBits(SecLoadBlock(first + 16)) << (16 * kSecBitsPerByte);
     }
     bits >>= (start - first) * kSecBitsPerByte;
@@ -118,7 +118,7 @@ inline size_t SecScanLength(const char *s, size_t max)
     // s + len is aligned to a round from here on.
     for (size_t len = first + round - start; len < max; len += round) {
         const SecBlock low = SecLoadBlock(start + len);
-        if (!kSecScanPairs) {
+        if constexpr (!kSecScanPairs) {
             bits = SecZeroBits(low);
             if (bits != 0) {
                 return SecFoundAt(len, bits, max);
