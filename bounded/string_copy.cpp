@@ -65,8 +65,9 @@ SEC_HOT_ENTRY int strncpy_s(char *dst, size_t dstMax, const char *src, size_t co
 {
     // The successful path; everything else (dst == src included) is left to
     // the counted copy shared with wcsncpy_s.
-    if (SEC_LIKELY((dst != src) & (dst != nullptr) & (src != nullptr) & qb::SecIsValidMax(dstMax, SEC_MAX_LEN) &
-                   qb::SecIsValidMax(count, SEC_MAX_LEN))) {
+    const bool capacityValid = qb::SecIsValidMax(dstMax, SEC_MAX_LEN);
+    const bool countValid = qb::SecIsValidMax(count, SEC_MAX_LEN);
+    if (SEC_LIKELY((dst != src) & (dst != nullptr) & (src != nullptr) & capacityValid & countValid)) {
         // len <= count < dstMax always fits; from dstMax on, len < dstMax must be seen.
         const size_t len = qb::SecScanLength(src, count < dstMax ? count : dstMax);
         if (SEC_LIKELY(len < dstMax) && !qb::SecStringsOverlap(dst, src, len)) {
