@@ -1,6 +1,7 @@
 #include "bench/bench_ratio.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -20,6 +21,12 @@ std::vector<Pair> &Pairs()
 
 void Configure(benchmark::internal::Benchmark *b, int64_t arg)
 {
+    // A fixed iteration count, for instruction counts under callgrind
+    // (bench/bounded_callgrind.sh): the difference of two counts is exact.
+    if (const char *fixed = std::getenv("QVBENCH_ITERATIONS")) {
+        b->Arg(arg)->Iterations(std::atoll(fixed))->Repetitions(1);
+        return;
+    }
     // Medians of a few short repetitions: steadier than one long run on a
     // shared machine, and the whole program stays under a minute.
     b->Arg(arg)->MinTime(0.05)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -1,5 +1,5 @@
-// memcpy_s, memset_s and their speed variants beside memcpy and memset, on
-// the same buffers and sizes.
+// memcpy_s, memmove_s, memset_s and the speed variants beside memcpy,
+// memmove and memset, on the same buffers and sizes.
 #include <cstring>
 
 #include "bench/bench_ratio.h"
@@ -33,6 +33,26 @@ void BenchMemcpy(benchmark::State &state)
     }
 }
 
+// Within one buffer, 8 bytes apart, so that the areas overlap.
+template <CopyFn move>
+void BenchMove(benchmark::State &state)
+{
+    const size_t n = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(move(gDst + 8, sizeof(gDst) - 8, gDst, n));
+        benchmark::ClobberMemory();
+    }
+}
+
+void BenchMemmove(benchmark::State &state)
+{
+    const size_t n = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(memmove(gDst + 8, gDst, n));
+        benchmark::ClobberMemory();
+    }
+}
+
 template <FillFn fill>
 void BenchFill(benchmark::State &state)
 {
@@ -59,6 +79,10 @@ const bool gRegistered = [] {
         qvbench::AddCompared("memcpy_s", "memcpy", BenchCopy<memcpy_s>, size);
         qvbench::AddCompared("memcpy_sOptAsm", "memcpy", BenchCopy<memcpy_sOptAsm>, size);
         qvbench::AddCompared("memcpy_sOptTc", "memcpy", BenchCopy<memcpy_sOptTc>, size);
+    }
+    for (int64_t size : {8, 64, 256, 4096}) {
+        qvbench::AddReference("memmove", BenchMemmove, size);
+        qvbench::AddCompared("memmove_s", "memmove", BenchMove<memmove_s>, size);
     }
     for (int64_t size : {8, 32, 64, 256, 4096}) {
         qvbench::AddReference("memset", BenchMemset, size);

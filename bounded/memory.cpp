@@ -43,6 +43,13 @@ SEC_COLD int SecMemcpyDiagnose(void *dst, size_t dstMax, const void *src, size_t
     return SEC_OK; // count == 0 or dst == src: nothing to copy
 }
 
+// memmove_s off its successful path: the checks it shares with memcpy_s, and
+// SEC_OK without moving for count == 0 or dst == src.
+SEC_COLD int SecMemmoveDiagnose(void *dst, size_t dstMax, const void *src, size_t count)
+{
+    return qb::SecCheckCopyArgs(dst, dstMax, src, count);
+}
+
 SEC_COLD int SecMemsetDiagnose(void *dst, size_t dstMax, int fill)
 {
     if (!qb::SecIsValidMax(dstMax, SEC_MAX_LEN)) {
@@ -105,13 +112,15 @@ SEC_HOT_ENTRY int memcpy_sOptTc(void *dst, size_t dstMax, const void *src, size_
     return SecMemcpy<false, true>(dst, dstMax, src, count);
 }
 
-int memmove_s(void *dst, size_t dstMax, const void *src, size_t count)
+SEC_HOT_ENTRY int memmove_s(void *dst, size_t dstMax, const void *src, size_t count)
 {
-    const int code = qb::SecCheckCopyArgs(dst, dstMax, src, count);
-    if (code == SEC_OK && dst != src && count != 0) {
+    // All tests of the successful path at once, as for memcpy_s; overlap is allowed.
+    if (SEC_LIKELY((count - 1 < dstMax) & (dstMax <= SEC_MAX_LEN) & (dst != src) &
+                   ((dst != nullptr) & (src != nullptr)))) {
         memmove(dst, src, count);
+        return SEC_OK;
     }
-    return code;
+    return SecMemmoveDiagnose(dst, dstMax, src, count);
 }
 
 SEC_HOT_ENTRY int memset_s(void *dst, size_t dstMax, int fill, size_t count)

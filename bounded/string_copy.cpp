@@ -4,6 +4,7 @@
 #include "bounded/internal/diagnose.h"
 #include "bounded/internal/inline_mem.h"
 #include "bounded/internal/string_core.h"
+#include "bounded/internal/string_scan.h"
 
 namespace qb = quorvantis::bounded;
 
@@ -27,12 +28,18 @@ SEC_COLD int SecStrcpyDiagnose(char *dst, size_t dstMax, const char *src)
     return SEC_ERANGE_CLEARED;
 }
 
+// What strncpy_s does off its successful path.
+SEC_COLD int SecStrncpyDiagnose(char *dst, size_t dstMax, const char *src, size_t count)
+{
+    return qb::SecCopyCounted<char, true>(dst, dstMax, src, count);
+}
+
 } // namespace
 
-int strcpy_s(char *dst, size_t dstMax, const char *src)
+SEC_HOT_ENTRY int strcpy_s(char *dst, size_t dstMax, const char *src)
 {
     if (SEC_LIKELY((dst != src) & (dst != nullptr) & (src != nullptr) & qb::SecIsValidMax(dstMax, SEC_MAX_LEN))) {
-        const size_t len = strnlen(src, dstMax);
+        const size_t len = qb::SecScanLength(src, dstMax);
         if (SEC_LIKELY(len < dstMax)) {
             if (qb::SecStringsOverlap(dst, src, len)) {
                 qb::SecClearString(dst);
@@ -54,9 +61,22 @@ int strcpy_error(char *dst, size_t dstMax, const char *src)
     return SecStrcpyDiagnose(dst, dstMax, src);
 }
 
-int strncpy_s(char *dst, size_t dstMax, const char *src, size_t count)
+SEC_HOT_ENTRY int strncpy_s(char *dst, size_t dstMax, const char *src, size_t count)
 {
-    return qb::SecCopyCounted<char, true>(dst, dstMax, src, count);
+    // The successful path; everything else (dst == src included) is left to
+    // the counted copy shared with wcsncpy_s.
+    const bool capacityValid = qb::SecIsValidMax(dstMax, SEC_MAX_LEN);
+    const bool countValid = qb::SecIsValidMax(count, SEC_MAX_LEN);
+    if (SEC_LIKELY((dst != src) & (dst != nullptr) & (src != nullptr) & capacityValid & countValid)) {
+        // len <= count < dstMax always fits; from dstMax on, len < dstMax must be seen.
+        const size_t len = qb::SecScanLength(src, count < dstMax ? count : dstMax);
+        if (SEC_LIKELY(len < dstMax) && !qb::SecStringsOverlap(dst, src, len)) {
+            memcpy(dst, src, len); // src[len] is not the terminator when count cut it short
+            dst[len] = '\0';
+            return SEC_OK;
+        }
+    }
+    return SecStrncpyDiagnose(dst, dstMax, src, count);
 }
 
 int strncpy_error(char *dst, size_t dstMax, const char *src, size_t count)

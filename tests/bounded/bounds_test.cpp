@@ -161,6 +161,69 @@ TEST(BoundsHarness, StrcpyOfEveryLengthAndAlignmentStaysInBounds)
     }
 }
 
+// The copies measure their source 16 bytes at a time: every length across
+// several blocks, every alignment, capacities and counts on both sides of the
+// length, and the source ending against the guard page, terminated or not.
+TEST(BoundsHarness, StringScansOfEveryLengthAndAlignmentStopInTime)
+{
+    GuardedArea srcArea;
+    char dst[kArea];
+    for (size_t len = 0; len <= 80; ++len) {
+        for (size_t srcAlign = 0; srcAlign < kAlignments; ++srcAlign) {
+            for (bool terminated : {true, false}) {
+                const size_t readable = terminated ? len + 1 : len;
+                if (readable == 0) {
+                    continue;
+                }
+                memset(srcArea.begin(), 'q', kArea);
+                char *src = reinterpret_cast<char *>(srcArea.Place(readable, srcAlign));
+                memset(src, 'a' + static_cast<int>(len % 26), len);
+                if (terminated) {
+                    src[len] = '\0';
+                }
+                const size_t behind =
+                    static_cast<size_t>(srcArea.guard() - reinterpret_cast<unsigned char *>(src)) - readable;
+                qvtest::ScopedPoison after(src + readable, behind);
+                // Capacities and counts at most `readable`: no scan may need a byte more.
+                for (size_t limit : {readable - 1, readable}) {
+                    if (limit == 0) {
+                        continue;
+                    }
+                    SCOPED_TRACE(testing::Message() << "len " << len << " src%16 " << srcAlign << " limit " << limit
+                                                    << (terminated ? "" : " unterminated"));
+                    const bool fits = len < limit;
+                    EXPECT_EQ(strcpy_s(dst, limit, src), fits ? SEC_OK : SEC_ERANGE_CLEARED);
+                    EXPECT_EQ(strlen(dst), fits ? len : 0U);
+                    // Counted: the count bounds the scan, and the capacity lies above it.
+                    const size_t taken = std::min(len, limit);
+                    EXPECT_EQ(strncpy_s(dst, limit + 1, src, limit), SEC_OK);
+                    EXPECT_EQ(std::string(dst), std::string(src, taken));
+                    // The capacity bounds the scan, and the count lies above it.
+                    EXPECT_EQ(strncpy_s(dst, limit, src, limit + 7), fits ? SEC_OK : SEC_ERANGE_CLEARED);
+                    EXPECT_EQ(strlen(dst), fits ? len : 0U);
+                }
+                if (terminated) {
+                    // A large capacity: the terminator alone ends the scan, and it is
+                    // the last byte before the guard page.
+                    ASSERT_EQ(strcpy_s(dst, sizeof(dst), src), SEC_OK) << "len " << len << " src%16 " << srcAlign;
+                    ASSERT_EQ(strncpy_s(dst, sizeof(dst), src, sizeof(dst) - 1), SEC_OK);
+                    ASSERT_EQ(std::string(dst), std::string(src));
+                }
+                // Every count below a large capacity: the scan stops at the count even
+                // where a terminator follows within the same block.
+                for (size_t count = 1; count <= readable; ++count) {
+                    ASSERT_EQ(strncpy_s(dst, sizeof(dst), src, count), SEC_OK) << "len " << len << " count " << count;
+                    ASSERT_EQ(std::string(dst), std::string(src, std::min(len, count)))
+                        << "len " << len << " src%16 " << srcAlign << " count " << count;
+                }
+                if (HasFailure()) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
 // Unterminated data ending at a guard page: every length scan must stop at
 // the stated capacity or count.
 TEST(BoundsHarness, UnterminatedDataIsNotReadPastTheLimit)

@@ -1,0 +1,144 @@
+// The bounded length of a narrow string, measured inline 16 bytes at a time,
+// so that a string copy makes one call (the copy) instead of two.
+// Why no load can fault: every load is of a 16-byte block aligned to 16, and
+// it is made only when the block, or on x86 the 32-byte aligned pair of
+// blocks it belongs to, holds a byte the scan may read (one before the
+// terminator, or the terminator, within the first max bytes). An aligned
+// block or pair never straddles a page; on aarch64, where blocks are taken
+// one at a time, a block never straddles a tag granule of memory-tagging
+// hardware either. The bytes loaded outside [s, s + max) never decide the
+// result: the first block's leading bytes are shifted out, and a terminator
+// at or past max gives max.
+// Address and hardware-address sanitizers would report those extra bytes, so
+// sanitized builds measure with the platform strnlen, whose checks are exact.
+#ifndef QUORVANTIS_BOUNDED_INTERNAL_STRING_SCAN_H
+#define QUORVANTIS_BOUNDED_INTERNAL_STRING_SCAN_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(hwaddress_sanitizer) || __has_feature(memory_sanitizer)
+#define SEC_SCAN_PLATFORM 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_HWADDRESS__)
+#define SEC_SCAN_PLATFORM 1
+#endif
+
+#if !defined(SEC_SCAN_PLATFORM)
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define SEC_SCAN_SSE2 1
+#elif defined(__ARM_NEON) && defined(__aarch64__)
+#include <arm_neon.h>
+#define SEC_SCAN_NEON 1
+#else
+#define SEC_SCAN_PLATFORM 1
+#endif
+#endif
+
+namespace quorvantis::bounded {
+
+#if defined(SEC_SCAN_PLATFORM)
+
+inline size_t SecScanLength(const char *s, size_t max)
+{
+    return strnlen(s, max);
+}
+
+#else
+
+#if defined(SEC_SCAN_SSE2)
+using SecBlock = __m128i;
+constexpr unsigned kSecBitsPerByte = 1;
+constexpr bool kSecScanPairs = true; // two blocks a round, tested at once
+
+inline SecBlock SecLoadBlock(uintptr_t at)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i *>(at));
+}
+
+// Bit i set when byte i is zero.
+inline uint64_t SecZeroBits(SecBlock b)
+{
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_setzero_si128())));
+}
+
+inline SecBlock SecMinBlock(SecBlock a, SecBlock b)
+{
+    return _mm_min_epu8(a, b);
+}
+#else
+using SecBlock = uint8x16_t;
+constexpr unsigned kSecBitsPerByte = 4;
+constexpr bool kSecScanPairs = false;
+
+inline SecBlock SecLoadBlock(uintptr_t at)
+{
+    return vld1q_u8(reinterpret_cast<const uint8_t *>(at));
+}
+
+// Bits 4i..4i+3 set when byte i is zero: the compare result narrowed to four
+// bits a byte, the usual stand-in for a byte mask on this target.
+inline uint64_t SecZeroBits(SecBlock b)
+{
+    const uint8x8_t narrowed = vshrn_n_u16(vreinterpretq_u16_u8(vceqzq_u8(b)), 4);
+    return vget_lane_u64(vreinterpret_u64_u8(narrowed), 0);
+}
+
+inline SecBlock SecMinBlock(SecBlock a, SecBlock b)
+{
+    return vminq_u8(a, b);
+}
+#endif
+
+// The length up to the first zero byte that `bits` marks in the block at s + at.
+inline size_t SecFoundAt(size_t at, uint64_t bits, size_t max)
+{
+    const size_t len = at + static_cast<size_t>(__builtin_ctzll(bits)) / kSecBitsPerByte;
+    return len < max ? len : max;
+}
+
+// strnlen(s, max) for 1 <= max <= SEC_MAX_LEN.
+inline size_t SecScanLength(const char *s, size_t max)
+{
+    constexpr size_t round = kSecScanPairs ? 32 : 16;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(s);
+    const uintptr_t first = start & ~uintptr_t(round - 1);
+    uint64_t bits = SecZeroBits(SecLoadBlock(first));
+    if constexpr (kSecScanPairs) {
+        bits |= SecZeroBits(SecLoadBlock(first + 16)) << (16 * kSecBitsPerByte);
+    }
+    bits >>= (start - first) * kSecBitsPerByte;
+    if (bits != 0) {
+        return SecFoundAt(0, bits, max);
+    }
+    // s + len is aligned to a round from here on.
+    for (size_t len = first + round - start; len < max; len += round) {
+        const SecBlock low = SecLoadBlock(start + len);
+        if constexpr (!kSecScanPairs) {
+            bits = SecZeroBits(low);
+            if (bits != 0) {
+                return SecFoundAt(len, bits, max);
+            }
+            continue;
+        }
+        const SecBlock high = SecLoadBlock(start + len + 16);
+        if (SecZeroBits(SecMinBlock(low, high)) != 0) {
+            bits = SecZeroBits(low);
+            if (bits != 0) {
+                return SecFoundAt(len, bits, max);
+            }
+            return SecFoundAt(len + 16, SecZeroBits(high), max);
+        }
+    }
+    return max;
+}
+
+#endif
+
+} // namespace quorvantis::bounded
+
+#endif
