@@ -46,9 +46,10 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void PrintRatios() const
+    void PrintRatios(const char *peer) const
     {
-        std::printf("\n%-28s %-22s %10s %10s %7s\n", "function", "glibc", "ns", "glibc ns", "ratio");
+        const std::string peerNs = std::string(peer) + " ns";
+        std::printf("\n%-28s %-22s %10s %10s %7s\n", "function", peer, "ns", peerNs.c_str(), "ratio");
         for (const Pair &p : Pairs()) {
             const auto ours = times_.find(p.name);
             const auto ref = times_.find(p.reference);
@@ -80,15 +81,15 @@ void AddReference(const std::string &name, void (*fn)(benchmark::State &), int64
 
 } // namespace qvbench
 
-int main(int argc, char **argv)
+int qvbench::RunWithRatios(int argc, char **argv, const char *peer)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    qvbench::RatioReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatios(peer);
     benchmark::Shutdown();
     return 0;
 }

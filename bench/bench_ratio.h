@@ -15,6 +15,9 @@ void AddCompared(const std::string &name, const std::string &reference, void (*f
                  int64_t arg);
 // Registers the glibc side of one or more pairs.
 void AddReference(const std::string &name, void (*fn)(benchmark::State &), int64_t arg);
+// Runs the registered benchmarks, then prints the ratio of every pair; peer
+// names the reference column.
+int RunWithRatios(int argc, char **argv, const char *peer = "glibc");
 
 } // namespace qvbench
 

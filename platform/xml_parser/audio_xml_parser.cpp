@@ -7,19 +7,28 @@
 
 namespace {
 
-// This library is loaded and unloaded with every document, libxml2 with it.
-// libxml2 keeps a block of state per thread that it frees only at thread
-// exit, so each unload under a live worker thread would leak that block; and
-// each reload would redo its global set-up. libxml2 is therefore pinned for
-// the life of the process, and set up once here, under the loader's lock, so
-// that documents opened on several threads never race to initialise it.
-__attribute__((constructor)) void InitLibxml()
+// Marks the loaded object holding symbol as never to be unloaded; the
+// handle is kept for good.
+void PinObjectOf(void *symbol)
 {
     Dl_info info {};
-    if (dladdr(reinterpret_cast<void *>(&xmlInitParser), &info) != 0 && info.dli_fname != nullptr) {
-        // Only marks the loaded copy as never to be unloaded; the handle is kept for good.
+    if (dladdr(symbol, &info) != 0 && info.dli_fname != nullptr) {
         (void)dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     }
+}
+
+// Callers load and unload this library with every document, and a call of
+// theirs may open several documents. Mapping it and libxml2 again each time
+// would cost more than reading the documents, so both stay mapped for the
+// life of the process: callers still unload it, the loader just keeps it.
+// libxml2 also keeps a block of state per thread that it frees only at thread
+// exit, so each unload under a live worker thread would leak that block. Its
+// global set-up is done once here, under the loader's lock, so that documents
+// opened on several threads never race to initialise it.
+__attribute__((constructor)) void InitLibxml()
+{
+    PinObjectOf(reinterpret_cast<void *>(&xmlInitParser));
+    PinObjectOf(reinterpret_cast<void *>(&open_audio_utils_lib));
     xmlInitParser();
 }
 

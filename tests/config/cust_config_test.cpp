@@ -46,8 +46,8 @@ TEST(CustConfigGetRootPath, LogsTheRootItFound)
 {
     QV_REQUIRE_DEVICE_ROOT();
     qvtest::ScopedEnv root("QUORVANTIS_ROOT", Root("vendor_only"));
-    qvtest::LogCapture log;
     CustConfig config;
+    qvtest::LogCapture log;
     config.GetRootPath();
     const std::vector<std::string> messages = log.Messages();
     ASSERT_EQ(messages.size(), 1U);
@@ -59,8 +59,8 @@ TEST(CustConfigGetRootPath, LogsNothingWhenNoRootExists)
 {
     QV_REQUIRE_DEVICE_ROOT();
     qvtest::ScopedEnv root("QUORVANTIS_ROOT", Root("none"));
-    qvtest::LogCapture log;
     CustConfig config;
+    qvtest::LogCapture log;
     EXPECT_EQ(config.GetRootPath(), "");
     EXPECT_TRUE(log.Lines().empty());
 }

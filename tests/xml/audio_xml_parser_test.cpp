@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -18,13 +17,12 @@ class AudioXmlParser : public ::testing::Test {
 protected:
     AudioXmlParser() : env_("QUORVANTIS_ROOT", root_.path()) {}
     void SetUp() override { QV_REQUIRE_DEVICE_ROOT(); }
+    // The stand-in stays mapped once loaded (it pins itself), so what must be
+    // gone is every document's share.
     void TearDown() override
     {
-        void *handle = dlopen("libaudio_xml_parser.so", RTLD_NOW | RTLD_NOLOAD);
-        EXPECT_EQ(handle, nullptr) << "parser library still loaded";
-        if (handle != nullptr) {
-            dlclose(handle);
-        }
+        std::lock_guard<std::mutex> lock(ParseXml::cntsMutex);
+        EXPECT_TRUE(ParseXml::refCnts.empty()) << "a document is still open";
     }
     std::string Write(const std::string &xml, const std::string &name = "doc.xml")
     {

@@ -11,6 +11,8 @@ constexpr int MAX_OEM_ITEM_SIZE = 65536;
 
 // Each subcommand returns the process exit status; operands follow the
 // command's own words.
+int RunInspect(const std::vector<std::string> &operands);
+int RunRefresh(const std::vector<std::string> &operands);
 int RunXmlPath(const std::vector<std::string> &operands);
 int RunIdentity(const std::vector<std::string> &operands);
 int RunProp(const std::vector<std::string> &operands);

@@ -2,21 +2,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <fstream>
 #include <map>
 
 #include "tools/quorvantis/commands.h"
+#include "tools/quorvantis/environment.h"
 #include "tools/quorvantis/options.h"
 
 namespace {
 
 constexpr const char *USAGE =
-    "usage: quorvantis [--root DIR] COMMAND [ARGS...]\n"
+    "usage: quorvantis [--root DIR] [--log] COMMAND [ARGS...]\n"
     "  --root DIR         device image to run against (default: $QUORVANTIS_ROOT, else the sample device)\n"
+    "  --log              print the library's own log lines of the run after the output\n"
     "commands:\n"
+    "  inspect [NAME...]  device facts, customization mode and why, parameter root and subdirectory,\n"
+    "                     version, and the configuration and parameter paths of each NAME\n"
+    "  refresh [KEY=VALUE...]\n"
+    "                     set the given properties (as a settings change would), then re-evaluate\n"
+    "                     the customization and tell whether an audio-server restart was requested\n"
     "  xml-path NAME      full path of configuration file NAME under the parameter root\n"
     "  identity           board id, vendor country and country, each with its source\n"
     "  prop get KEY       value of a system property\n"
@@ -35,6 +41,8 @@ using Command = int (*)(const std::vector<std::string> &);
 const std::map<std::string, Command> &Commands()
 {
     static const std::map<std::string, Command> commands = {
+        {"inspect", qvtool::RunInspect},
+        {"refresh", qvtool::RunRefresh},
         {"xml-path", qvtool::RunXmlPath},
         {"identity", qvtool::RunIdentity},
         {"prop", qvtool::RunProp},
@@ -74,39 +82,24 @@ std::string GroupMembers(const std::string &word)
     return members;
 }
 
-// The library reads the device image while it loads, before main runs, so a
-// root that differs from the one in the environment needs a fresh start.
-void RestartWithRoot(const std::string &root, char **argv)
+// The run's log file holds the library's lines from its load on.
+void PrintRunLog()
 {
-    const char *current = getenv("QUORVANTIS_ROOT");
-    if (current != nullptr && root == current) {
+    const std::string file = qvtool::RunLogFile();
+    if (file.empty()) {
         return;
     }
-    setenv("QUORVANTIS_ROOT", root.c_str(), 1);
-    execv("/proc/self/exe", argv);
-    // Under user-mode emulation without a binfmt handler the program cannot
-    // start itself again. The library caches nothing, so every call made from
-    // here on still reads the image; only its load-time step saw the old root.
-    if (errno != ENOEXEC) {
-        fprintf(stderr, "quorvantis: cannot restart itself: %s\n", strerror(errno));
-        exit(1);
+    std::ifstream in(file);
+    printf("log:\n");
+    for (std::string line; std::getline(in, line);) {
+        printf("  %s\n", line.c_str());
     }
+    unlink(file.c_str());
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Runs the command named, or says why not; the exit status.
+int Run(qvtool::Options &options)
 {
-    qvtool::Options options;
-    std::string error;
-    if (!qvtool::ParseOptions(argc, argv, options, error)) {
-        fprintf(stderr, "quorvantis: %s\n%s", error.c_str(), USAGE);
-        return 2;
-    }
-    if (options.command == "help") {
-        fputs(USAGE, stdout);
-        return 0;
-    }
     const Command command = FindCommand(options.command, options.operands);
     const std::string members = GroupMembers(options.command);
     if (command == nullptr && !members.empty()) {
@@ -122,6 +115,26 @@ int main(int argc, char **argv)
         fprintf(stderr, "quorvantis: device root %s is not a directory\n", options.root.c_str());
         return 1;
     }
-    RestartWithRoot(options.root, argv);
+    qvtool::ApplyEnvironment(options);
     return command(options.operands);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qvtool::Options options;
+    std::string error;
+    if (!qvtool::ParseOptions(argc, argv, getenv("QUORVANTIS_ROOT"), options, error)) {
+        fprintf(stderr, "quorvantis: %s\n%s", error.c_str(), USAGE);
+        return 2;
+    }
+    if (options.command == "help") {
+        fputs(USAGE, stdout);
+        return 0;
+    }
+    const int status = Run(options);
+    fflush(stdout);
+    PrintRunLog();
+    return status;
 }

@@ -1,13 +1,11 @@
 #include "tools/quorvantis/options.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace qvtool {
 
-bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
+bool ParseOptions(int argc, char **argv, const char *fromEnvironment, Options &options, std::string &error)
 {
-    const char *fromEnvironment = getenv("QUORVANTIS_ROOT");
     options.root = fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment : QUORVANTIS_SAMPLE_DEVICE;
     int i = 1;
     for (; i < argc && strncmp(argv[i], "--", 2) == 0; ++i) {
@@ -20,6 +18,8 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
             options.root = argv[++i];
         } else if (option.compare(0, 7, "--root=") == 0) {
             options.root = option.substr(7);
+        } else if (option == "--log") {
+            options.log = true;
         } else if (option == "--help") {
             options.command = "help";
             return true;
