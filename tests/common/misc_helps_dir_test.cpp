@@ -9,6 +9,7 @@
 
 #include "common/misc_helps.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/requires_device_root.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -29,6 +30,7 @@ protected:
     void SetUp() override
     {
         if (InImage()) {
+            QV_REQUIRE_DEVICE_ROOT();
             root_ = std::make_unique<qvtest::ScopedEnv>("QUORVANTIS_ROOT", dir_.path());
         }
     }

@@ -3,6 +3,7 @@
 #include "config/cust_config.h"
 #include "tests/support/device_image.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/requires_device_root.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ using qvtest::DeviceImage;
 
 TEST(CustConfigInit, RegionTableWinsWhateverTheCeSwitchSays)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     DeviceImage image;
     image.CountryXml(qvtest::RegionTableXml({{"all", "all", "all", "x"}}) +
                      "<PROJECT_GROUP><NV ID=\"CN\"/></PROJECT_GROUP>\n");
@@ -75,6 +77,7 @@ struct LocaleCase {
 
 TEST(CustConfigGetCeParamFlag, CountryOnTheListSelectsCeExactly)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     const LocaleCase cases[] = {
         {__LINE__, "zh-Hans-CN", true}, {__LINE__, "fr-FR", true},   {__LINE__, "zh-Hans-cn", false},
         {__LINE__, "en-US", false},     {__LINE__, "CN", true},      {__LINE__, "en-", false},
@@ -105,6 +108,7 @@ TEST(CustConfigGetCeParamFlag, ChangesNoField)
 
 TEST(CustConfigParseCeCountrys, AppendsTheIdsInDocumentOrder)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     DeviceImage image;
     image.CeList({"DE", "FR"});
     CustConfig config;
@@ -115,6 +119,7 @@ TEST(CustConfigParseCeCountrys, AppendsTheIdsInDocumentOrder)
 
 TEST(CustConfigParseCeCountrys, EmptyListLeavesCeToTheSwitch)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     DeviceImage image;
     image.CeList({});
     image.SetProperty("persist.sys.locale", "fr-FR");
@@ -129,6 +134,7 @@ TEST(CustConfigParseCeCountrys, EmptyListLeavesCeToTheSwitch)
 
 TEST(CustConfigParseCeCountrys, EntryWithoutIdEndsTheListWithAFailure)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     DeviceImage image;
     image.CountryXml("<PROJECT_GROUP><NV ID=\"FR\"/><NV id=\"DE\"/><NV ID=\"IT\"/></PROJECT_GROUP>\n");
     image.SetProperty("persist.sys.locale", "fr-FR");

@@ -8,6 +8,7 @@
 #include "tests/config/fresh_load.h"
 #include "tests/support/device_image.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/requires_device_root.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ struct PublicationCase {
 
 TEST(LoadTimePublication, RegionTableModePublishesTheChosenExtraPath)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     const PublicationCase cases[] = {
         {__LINE__, {{"all", "all", "FR", "eu"}, {"all", "all", "GB", "uk"}}, "uk"},
         {__LINE__, {{"all", "all", "FR", "eu"}}, "normal"},
@@ -79,6 +81,7 @@ TEST(LoadTimePublication, WithoutRegionTableNothingIsPublished)
 
 TEST(LoadTimePublication, CallableAgainAfterLoad)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     DeviceImage image;
     image.RegionTable({{"all", "all", "GB", "uk"}, {"all", "all", "all", "eu"}});
     image.VendorCountry("v");
@@ -106,6 +109,7 @@ std::string ParamPathInChild(void *library, const char *symbol, const std::strin
 
 TEST(LoadTimePublication, ExportedParamPathFollowsTheRegionTable)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     DeviceImage image;
     image.RegionTable({{"all", "all", "GB", "uk"}});
     image.VendorCountry("v");

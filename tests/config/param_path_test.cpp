@@ -8,6 +8,7 @@
 #include "tests/support/device_image.h"
 #include "tests/support/guard_pages.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/requires_device_root.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ TEST(CustConfigGetParamExtraPath, CeComesBeforeTheVendorCountryAndIsRemembered)
 
 TEST(CustConfigGetParamExtraPath, RegionTableModeAsksOnlyTheTable)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     DeviceImage image;
     image.RegionTable({{"all", "all", "all", "region"}});
     image.VendorCountry("cmcciot/cn");
@@ -98,6 +100,7 @@ TEST(CustConfigGetParamExtraPath, RegionTableModeAsksOnlyTheTable)
 
 TEST(CustConfigGetParamFullPath, JoinsRootSubdirectoryAndBaseName)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     DeviceImage image;
     image.MakeDir("/odm/etc/acdbdata");
     CustConfig config;
@@ -108,6 +111,7 @@ TEST(CustConfigGetParamFullPath, JoinsRootSubdirectoryAndBaseName)
 
 TEST(CustConfigGetParamFullPath, VendorRootAndVendorCountrySet)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     DeviceImage image;
     image.MakeDir("/vendor/etc/acdbdata");
     image.VendorCountry("cmcciot/cn");
@@ -117,6 +121,7 @@ TEST(CustConfigGetParamFullPath, VendorRootAndVendorCountrySet)
 
 TEST(CustConfigGetParamFullPath, EmptyExtraPathGivesTwoSlashes)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     DeviceImage image;
     image.MakeDir("/odm/etc/acdbdata");
     image.RegionTable({{"all", "all", "all", ""}});
@@ -152,7 +157,11 @@ const ExportedCase EXPORTED[] = {
 
 class ExportedPath : public testing::Test {
 protected:
-    void SetUp() override { image_.MakeDir("/odm/etc/acdbdata"); }
+    void SetUp() override
+    {
+        QV_REQUIRE_DEVICE_ROOT();
+        image_.MakeDir("/odm/etc/acdbdata");
+    }
     DeviceImage image_;
 };
 

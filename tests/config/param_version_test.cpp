@@ -3,6 +3,7 @@
 #include "config/cust_config.h"
 #include "tests/support/device_image.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/requires_device_root.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ struct VersionCase {
 
 TEST(CustConfigGetParamVersion, FileInTheRootWinsOverTheDeviceTree)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     const VersionCase cases[] = {
         {__LINE__, "2.0", "1.0", "2.0", "param ver is 2.0 from /vendor/etc/acdbdata//audio_para_version"},
         {__LINE__, nullptr, "1.0", "1.0", "param ver is 1.0 from device-tree"},
@@ -58,6 +60,7 @@ struct SmartpaCase {
 
 TEST(CustConfigGetSmartpaRelatedPath, ReturnsTheCandidateOnlyWhenItIsARegularFile)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     const SmartpaCase cases[] = {
         {__LINE__, "", "/chip_prod/etc/audio/pa/fw.bin", false, "/chip_prod/etc/audio/pa/fw.bin"},
         {__LINE__, "left", "/chip_prod/etc/audio/pa/left_fw.bin", false, "/chip_prod/etc/audio/pa/left_fw.bin"},
@@ -82,6 +85,7 @@ TEST(CustConfigGetSmartpaRelatedPath, ReturnsTheCandidateOnlyWhenItIsARegularFil
 
 TEST(CustConfigGetSmartpaRelatedPath, JoinsTheArgumentsAsPassed)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     DeviceImage image;
     image.Write("/chip_prod/etc/audio//fw.bin", "fw");
     image.Write("/chip_prod/etc/audio/a/b/x_c/fw.bin", "fw");

@@ -3,6 +3,7 @@
 #include "config/cust_config.h"
 #include "tests/support/device_image.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/requires_device_root.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ class RegionTableRefCountry : public testing::Test {
 protected:
     void SetUp() override
     {
+        QV_REQUIRE_DEVICE_ROOT();
         image_.RegionTable({{"all", "all", "GB", "uk"}, {"all", "all", "all", "normal"}});
         image_.VendorCountry("qz/spcseas");
         image_.SetProperty("persist.sys.locale", "en-GB");
@@ -75,6 +77,7 @@ TEST_F(RegionTableRefCountry, NoticesANewLocaleOnEveryCallUntilTheNextLoad)
 
 TEST(CeRefCountry, RequestsARestartOnceWhenTheCeDecisionChanges)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     DeviceImage image;
     image.CeList({"FR", "DE"});
     image.SetProperty("persist.sys.locale", "fr-FR");

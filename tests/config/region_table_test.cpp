@@ -4,6 +4,7 @@
 #include "config/cust_config.h"
 #include "tests/support/device_image.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/requires_device_root.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ struct ExtraPathCase {
 
 TEST(CustConfigGetExtraPath, FirstMatchingRowOfTheTableWins)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     const std::vector<RegionRow> vendorThenAny = {{"all", "cmcciot/cn", "all", "x"}, {"all", "all", "all", "y"}};
     const ExtraPathCase cases[] = {
         {__LINE__, vendorThenAny, "cmcciot/cn", "zh-Hans-CN", {1, 2, 10, 255}, "x", "GetExtraPath extraPath is x"},
@@ -110,6 +112,7 @@ TEST(CustConfigGetExtraPath, FirstMatchingRowOfTheTableWins)
 
 TEST(CustConfigGetExtraPath, ReadsTheTableThenCountryVendorCountryAndBoard)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     DeviceImage image;
     image.RegionTable({{"all", "all", "all", "x"}});
     image.VendorCountry("cmcciot/cn");
@@ -133,6 +136,7 @@ TEST(CustConfigGetExtraPath, ReadsTheTableThenCountryVendorCountryAndBoard)
 
 TEST(CustConfigGetExtraPath, WithoutVendorCountryNothingMatches)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     DeviceImage image;
     image.RegionTable({{"all", "all", "all", "x"}});
     image.MakeDir("/data/oeminfo/18.bin"); // the OEM read fails
@@ -148,6 +152,7 @@ TEST(CustConfigGetExtraPath, WithoutVendorCountryNothingMatches)
 // The third row lacks one attribute at a time: the whole table fails, although row one matches.
 TEST(CustConfigGetExtraPath, AFaultyThirdRowDiscardsTheTable)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     const std::vector<std::string> attributes = {"boardId", "vendorCountry", "countryId", "extraPath"};
     for (const std::string &missing : attributes) {
         SCOPED_TRACE(missing);
@@ -175,6 +180,7 @@ TEST(CustConfigGetExtraPath, AFaultyThirdRowDiscardsTheTable)
 
 TEST(CustConfigParseParamRegion, AppendsRowsAndLogsEach)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     DeviceImage image;
     image.RegionTable({{"1", "v/w", "CN", "p"}, {"all", "all", "all", ""}});
     CustConfig config;
@@ -218,6 +224,7 @@ struct ProductCase {
 
 TEST(CustConfigGetAudioCustXmlPath, PrefersTheProductsOwnFile)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     const ProductCase cases[] = {
         {__LINE__, "abc", "/chip_prod/etc/audio/audio_cust_config_abc.xml",
          "/chip_prod/etc/audio/audio_cust_config_abc.xml"},
