@@ -54,8 +54,8 @@ inline uint32_t FormatUnit(Char c)
     return static_cast<uint32_t>(static_cast<typename std::make_unsigned<Char>::type>(c));
 }
 
-// What a character after the '%' can be: most end the specification as its
-// conversion letter; digits make the width; the rest are flags and size
+// What a character after the '%' can be: most are the conversion letter that
+// ends it; digits make the width; the rest are flags and size
 // markers, decoded one by one.
 enum class ScanSpecClass : unsigned char { Letter, Digit, Marker };
 
