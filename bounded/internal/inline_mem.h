@@ -22,6 +22,19 @@ inline void SecCopyHeadTail(unsigned char *d, const unsigned char *s, size_t n)
     __builtin_memcpy(d + n - K, s + n - K, K); // [n - K, n), n - K >= 0
 }
 
+// Copies 1 <= n <= 3 bytes: offsets 0, n / 2 and n - 1 are all below n and
+// together name every byte. All three are loaded before any is stored, so the
+// areas may overlap.
+inline void SecCopyFew(unsigned char *d, const unsigned char *s, size_t n)
+{
+    const unsigned char first = s[0];
+    const unsigned char middle = s[n / 2];
+    const unsigned char last = s[n - 1];
+    d[0] = first;
+    d[n / 2] = middle;
+    d[n - 1] = last;
+}
+
 // The largest copy SecCopySmall serves.
 inline constexpr size_t kSecCopySmallMax = 64;
 
@@ -40,14 +53,39 @@ inline void SecCopySmall(void *dst, const void *src, size_t n)
     } else if (n >= 4) {
         SecCopyHeadTail<4>(d, s, n); // 4 <= n < 8
     } else {
-        // 1 <= n <= 3: offsets 0, n / 2 and n - 1 are all below n and
-        // together name every byte.
-        const unsigned char first = s[0];
-        const unsigned char middle = s[n / 2];
-        const unsigned char last = s[n - 1];
-        d[0] = first;
-        d[n / 2] = middle;
-        d[n - 1] = last;
+        SecCopyFew(d, s, n);
+    }
+}
+
+// As SecCopyHeadTail, but both pieces are loaded before either is stored, so
+// the areas may overlap.
+template <size_t K>
+inline void SecMoveHeadTail(unsigned char *d, const unsigned char *s, size_t n)
+{
+    unsigned char head[K];
+    unsigned char tail[K];
+    __builtin_memcpy(head, s, K);
+    __builtin_memcpy(tail, s + n - K, K);
+    __builtin_memcpy(d, head, K);
+    __builtin_memcpy(d + n - K, tail, K);
+}
+
+// The largest move SecMoveSmall serves.
+inline constexpr size_t kSecMoveSmallMax = 32;
+
+// Moves 0 <= n <= kSecMoveSmallMax bytes between areas that may overlap.
+inline void SecMoveSmall(void *dst, const void *src, size_t n)
+{
+    auto *d = static_cast<unsigned char *>(dst);
+    auto *s = static_cast<const unsigned char *>(src);
+    if (n >= 16) {
+        SecMoveHeadTail<16>(d, s, n); // 16 <= n <= 32
+    } else if (n >= 8) {
+        SecMoveHeadTail<8>(d, s, n); // 8 <= n < 16
+    } else if (n >= 4) {
+        SecMoveHeadTail<4>(d, s, n); // 4 <= n < 8
+    } else if (n != 0) {
+        SecCopyFew(d, s, n);
     }
 }
 

@@ -227,43 +227,6 @@ __attribute__((always_inline)) inline size_t SecAcceptedRun(const unsigned char 
     return n;
 }
 
-// Copies the n bytes of a run. Up to 32 bytes every load comes before the
-// stores, in two overlapping pieces of the largest size that fits; all of it
-// stays within [p, p + n) and [out, out + n).
-inline void SecCopyRun(unsigned char *out, const unsigned char *p, size_t n)
-{
-    if (n > 32) {
-        memmove(out, p, n);
-    } else if (n >= 16) {
-        uint64_t w[4];
-        memcpy(&w[0], p, 16);
-        memcpy(&w[2], p + n - 16, 16);
-        memcpy(out, &w[0], 16);
-        memcpy(out + n - 16, &w[2], 16);
-    } else if (n >= 8) {
-        uint64_t a;
-        uint64_t b;
-        memcpy(&a, p, 8);
-        memcpy(&b, p + n - 8, 8);
-        memcpy(out, &a, 8);
-        memcpy(out + n - 8, &b, 8);
-    } else if (n >= 4) {
-        uint32_t a;
-        uint32_t b;
-        memcpy(&a, p, 4);
-        memcpy(&b, p + n - 4, 4);
-        memcpy(out, &a, 4);
-        memcpy(out + n - 4, &b, 4);
-    } else if (n != 0) {
-        const unsigned char a = p[0];
-        const unsigned char b = p[n / 2];
-        const unsigned char c = p[n - 1];
-        out[0] = a;
-        out[n / 2] = b;
-        out[n - 1] = c;
-    }
-}
-
 } // namespace bounded
 } // namespace quorvantis
 

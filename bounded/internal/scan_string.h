@@ -9,6 +9,7 @@
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_SCAN_STRING_H
 #define QUORVANTIS_BOUNDED_INTERNAL_SCAN_STRING_H
 
+#include "bounded/internal/inline_mem.h"
 #include "bounded/internal/scan_engine.h"
 
 namespace quorvantis {
@@ -148,7 +149,12 @@ inline bool ScanEngine<Traits, Args>::ReadTextRun(ScanRecord *record, const Byte
     const size_t run = bytes.Run(p, searchLimit, avail);
     const size_t n = run < copyLimit ? run : copyLimit;
     if (store) {
-        SecCopyRun(dest->start + dest->used, p, n);
+        // The destination may be the source itself (a conversion in place).
+        if (n <= kSecMoveSmallMax) {
+            SecMoveSmall(dest->start + dest->used, p, n);
+        } else {
+            memmove(dest->start + dest->used, p, n);
+        }
     }
     size_t consumed = n;
     bool fits = true;

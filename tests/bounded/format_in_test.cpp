@@ -236,6 +236,24 @@ TEST(SscanfS, StringsCharactersAndSetsAtTheirCapacity)
     }
 }
 
+// A destination that overlaps the input, in either direction, still receives
+// the whole word: every length through the small-move tiers and past them.
+TEST(SscanfS, StringReadIntoItsOwnInput)
+{
+    for (size_t length = 1; length <= 40; ++length) {
+        SCOPED_TRACE(length);
+        const std::string word = std::string("abcdefghijklmnopqrstuvwxyz0123456789ABCD").substr(0, length);
+        char buffer[64];
+        const std::string lower = "  " + word; // the destination starts two bytes before the word
+        memcpy(buffer, lower.c_str(), lower.size() + 1);
+        EXPECT_EQ(sscanf_s(buffer, "%s", buffer, 64u), 1);
+        EXPECT_EQ(std::string(buffer), word);
+        memcpy(buffer, word.c_str(), word.size() + 1); // the destination starts one byte after it
+        EXPECT_EQ(sscanf_s(buffer, "%s", buffer + 1, 63u), 1);
+        EXPECT_EQ(std::string(buffer + 1), word);
+    }
+}
+
 TEST(SscanfS, SuppressedStringsTakeNoArguments)
 {
     char word[8] = "";
