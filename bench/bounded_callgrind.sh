@@ -7,7 +7,8 @@ bench=$1
 shift
 N=${N:-20000}
 if [ $# -eq 0 ]; then
-  set -- memcpy/8 memcpy_s/8 memcpy/256 memcpy_s/256 memset/8 memset_s/8 \
+  set -- memcpy/8 floor:memcpy/8 memcpy_s/8 memcpy/256 floor:memcpy/256 memcpy_s/256 \
+         memset/8 floor:memset/8 memset_s/8 \
          strcpy/100 strcpy_s/100 strnlen+memcpy/100 strncpy_s/100
 fi
 count() {

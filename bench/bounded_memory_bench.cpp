@@ -1,8 +1,10 @@
 // memcpy_s, memmove_s, memset_s and the speed variants beside memcpy,
-// memmove and memset, on the same buffers and sizes.
+// memmove and memset, on the same buffers and sizes; "floor:" rows are the
+// least any function that calls the platform's copy can cost.
 #include <cstring>
 
 #include "bench/bench_ratio.h"
+#include "bench/call_floor.h"
 #include "bounded/bounded.h"
 
 namespace {
@@ -77,16 +79,19 @@ const bool gRegistered = [] {
     for (int64_t size : {8, 64, 256, 4096}) {
         qvbench::AddReference("memcpy", BenchMemcpy, size);
         qvbench::AddCompared("memcpy_s", "memcpy", BenchCopy<memcpy_s>, size);
+        qvbench::AddCompared("floor:memcpy", "memcpy", BenchCopy<FloorMemcpy>, size);
         qvbench::AddCompared("memcpy_sOptAsm", "memcpy", BenchCopy<memcpy_sOptAsm>, size);
         qvbench::AddCompared("memcpy_sOptTc", "memcpy", BenchCopy<memcpy_sOptTc>, size);
     }
     for (int64_t size : {8, 64, 256, 4096}) {
         qvbench::AddReference("memmove", BenchMemmove, size);
         qvbench::AddCompared("memmove_s", "memmove", BenchMove<memmove_s>, size);
+        qvbench::AddCompared("floor:memmove", "memmove", BenchMove<FloorMemmove>, size);
     }
     for (int64_t size : {8, 32, 64, 256, 4096}) {
         qvbench::AddReference("memset", BenchMemset, size);
         qvbench::AddCompared("memset_s", "memset", BenchFill<memset_s>, size);
+        qvbench::AddCompared("floor:memset", "memset", BenchFill<FloorMemset>, size);
         qvbench::AddCompared("memset_sOptAsm", "memset", BenchFill<memset_sOptAsm>, size);
         qvbench::AddCompared("memset_sOptTc", "memset", BenchFill<memset_sOptTc>, size);
     }
