@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/api.h"
+#include "api.h"
 
 // Stateless helpers for properties, files, strings, directories and time stamps.
 class QUORVANTIS_API MiscHelps {

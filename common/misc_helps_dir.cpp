@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "common/device_root.h"
 #include "common/misc_helps.h"
 

@@ -1,6 +1,6 @@
 #include "config/cust_config.h"
 
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "common/misc_helps.h"
 
 CustConfig::CustConfig()

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/api.h"
+#include "../common/api.h"
 
 // Knows where this device's customized audio configuration and parameter
 // files live. Reach the shared object through Instance(); nothing is cached,

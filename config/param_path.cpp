@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "config/cust_config.h"
 #include "config/oem_vendor_country.h"
 #include "platform/oeminfo/oeminfo.h"

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "common/device_root.h"
 
 Knode::Knode(const std::string path, unsigned int flags) : path(path), flags(flags) {}

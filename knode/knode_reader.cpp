@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "bounded/bounded.h"
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "knode/knode.h"
 
 namespace {

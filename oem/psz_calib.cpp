@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bounded/bounded.h"
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "oem/oem_adapter.h"
 
 // The records are stored as they lie in memory.

@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-#include "common/api.h"
+#include "../common/api.h"
 
 #ifdef __cplusplus
 #include <vector>
