@@ -75,13 +75,19 @@ TEST_F(KnodeTest, ReadRawStrKeepsAtMost127BytesUpToTheFirstZero)
     EXPECT_TRUE(log_.Lines().empty());
 }
 
-TEST_F(KnodeTest, ReadRawStrReadsOnFromWhereTheLastReadStopped)
+TEST_F(KnodeTest, ReadRawStrReadsOnFromWhereTheLastReadStoppedLosingNothing)
 {
-    KnodeReader reader(Node("long", std::string(128, 'x') + "tail"));
-    std::string text;
-    ASSERT_EQ(reader.ReadRawStr(text), 0);
-    ASSERT_EQ(reader.ReadRawStr(text), 0);
-    EXPECT_EQ(text, "tail");
+    std::string contents;
+    for (int i = 0; i < 200; ++i) {
+        contents += static_cast<char>('a' + i % 26);
+    }
+    KnodeReader reader(Node("long", contents));
+    std::string first;
+    std::string second;
+    ASSERT_EQ(reader.ReadRawStr(first), 0);
+    ASSERT_EQ(reader.ReadRawStr(second), 0);
+    EXPECT_EQ(first, contents.substr(0, 127));
+    EXPECT_EQ(second, contents.substr(127));
 }
 
 TEST_F(KnodeTest, ReadRawStrOnAMissingNodeIsNoDevice)
