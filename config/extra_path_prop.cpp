@@ -20,7 +20,12 @@ void SetAudioExtraPathProp()
     // Published whatever it is, "normal" and the empty path included: the
     // audio server reads what this load decided.
     const std::string extraPath = config.GetExtraPath();
-    (void)MiscHelps::PropertySetValue(EXTRA_PATH_PROP, extraPath);
+    if (!MiscHelps::PropertySetValue(EXTRA_PATH_PROP, extraPath)) {
+        // Nothing is published then, and change detection stays off until
+        // the next load: say so instead of claiming the value was set.
+        CUST_LOG_ERROR("set prop %{public}s to %{public}s failed", EXTRA_PATH_PROP, extraPath.c_str());
+        return;
+    }
     CUST_LOG_INFO("set prop cust_extra_path %{public}s", extraPath.c_str());
 }
 

@@ -79,6 +79,22 @@ TEST(LoadTimePublication, WithoutRegionTableNothingIsPublished)
     }
 }
 
+TEST(LoadTimePublication, AFailedSetIsLoggedAsAnErrorNotAsSet)
+{
+    QV_REQUIRE_DEVICE_ROOT();
+    const std::string tooLong(93, 'p'); // one more than a property value may hold
+    DeviceImage image;
+    image.RegionTable({{"all", "all", "all", tooLong}});
+    image.VendorCountry("v");
+    qvtest::LogCapture log;
+    EXPECT_TRUE(qvtest::InFreshLoad(LoadOnly).exitedCleanly);
+    std::string published;
+    EXPECT_FALSE(image.Property(EXTRA_PATH_PROP, published));
+    EXPECT_FALSE(log.Contains("set prop cust_extra_path"));
+    EXPECT_TRUE(log.ContainsAt('E', std::string("SetAudioExtraPathProp:")));
+    EXPECT_TRUE(log.ContainsAt('E', std::string(": set prop ") + EXTRA_PATH_PROP + " to " + tooLong + " failed"));
+}
+
 TEST(LoadTimePublication, CallableAgainAfterLoad)
 {
     QV_REQUIRE_DEVICE_ROOT();
