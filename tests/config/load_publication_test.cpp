@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "tests/config/fresh_load.h"
@@ -93,6 +95,23 @@ TEST(LoadTimePublication, AFailedSetIsLoggedAsAnErrorNotAsSet)
     EXPECT_FALSE(log.Contains("set prop cust_extra_path"));
     EXPECT_TRUE(log.ContainsAt('E', std::string("SetAudioExtraPathProp:")));
     EXPECT_TRUE(log.ContainsAt('E', std::string(": set prop ") + EXTRA_PATH_PROP + " to " + tooLong + " failed"));
+}
+
+// A FIFO where the board identifier is read at load: the load must not wait
+// for a writer that never comes. The node reads as too short, so only a row
+// for every board applies.
+TEST(LoadTimePublication, AFifoAsTheBoardIdentifierDoesNotBlockTheLoad)
+{
+    QV_REQUIRE_DEVICE_ROOT();
+    DeviceImage image;
+    image.RegionTable({{"1234", "all", "all", "board"}, {"all", "all", "all", "any"}});
+    image.VendorCountry("v");
+    image.MakeDir("/proc/device-tree/rootparam");
+    ASSERT_EQ(mkfifo((image.path() + "/proc/device-tree/rootparam/qcom,boardid").c_str(), 0600), 0);
+    qvtest::LogCapture log;
+    EXPECT_TRUE(qvtest::InFreshLoad(LoadOnly, 60).exitedCleanly);
+    EXPECT_EQ(image.PropertyOr(EXTRA_PATH_PROP, "(unset)"), "any");
+    EXPECT_TRUE(log.ContainsAt('E', "GetBoardId failed"));
 }
 
 TEST(LoadTimePublication, CallableAgainAfterLoad)
