@@ -53,11 +53,11 @@ void CustConfig::RefCountry()
         }
         CUST_LOG_INFO("cust_extra changed restart audioserver");
     } else {
+        // One exchange: of callers that see the same change at once, one asks for the restart.
         const bool ceParam = GetCeParamFlag();
-        if (ceParam == useCeParam) {
+        if (useCeParam.exchange(ceParam) == ceParam) {
             return;
         }
-        useCeParam = ceParam;
         CUST_LOG_INFO("ce_country: need refresh country audio para, reset audioserver");
     }
     (void)MiscHelps::PropertySetValue(RESTART_AUDIO_SERVER_PROP, "true");
