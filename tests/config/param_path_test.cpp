@@ -93,7 +93,11 @@ TEST(CustConfigGetParamExtraPath, ThreadsStoreTheCeDecisionTogether)
     std::vector<std::string> results(16);
     std::vector<std::thread> threads;
     for (std::string &result : results) {
-        threads.emplace_back([&config, &result] { result = config.GetParamExtraPath(); });
+        threads.emplace_back([&config, &result] {
+            for (int call = 0; call < 20; ++call) {
+                result = config.GetParamExtraPath();
+            }
+        });
     }
     for (std::thread &thread : threads) {
         thread.join();
