@@ -90,13 +90,15 @@ TEST_P(MiscHelpsDir, DeleteDirOfALinkRemovesTheLinkAndKeepsItsTarget)
     dir_.WriteFile("target/keep", "x");
     dir_.MakeSymlink("absolute", AbsoluteTarget("target"));
     dir_.MakeSymlink("relative", "target");
-    for (const char *link : {"absolute", "relative/"}) {
+    dir_.MakeSymlink("dangling", "nowhere");
+    for (const char *link : {"absolute", "relative/", "dangling"}) {
         SCOPED_TRACE(link);
         EXPECT_TRUE(MiscHelps::DeleteDir(Dev(link)));
         EXPECT_TRUE(Exists(Host("target/keep")));
     }
     EXPECT_FALSE(Exists(Host("absolute")));
     EXPECT_FALSE(Exists(Host("relative")));
+    EXPECT_FALSE(Exists(Host("dangling")));
     // Through "." the path names the target itself: refused, as rmdir does.
     dir_.MakeSymlink("dotted", "target");
     EXPECT_FALSE(MiscHelps::DeleteDir(Dev("dotted/.")));
