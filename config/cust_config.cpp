@@ -3,6 +3,12 @@
 #include "common/cust_log_macros.h"
 #include "common/misc_helps.h"
 
+// The flags are atomic yet keep the layout of plain bools: callers built
+// against either see the same object.
+static_assert(sizeof(std::atomic<bool>) == sizeof(bool) && alignof(std::atomic<bool>) == alignof(bool),
+              "an atomic flag is laid out as a bool");
+static_assert(std::atomic<bool>::is_always_lock_free, "an atomic flag is a plain byte, no lock");
+
 CustConfig::CustConfig()
     : ceCountryXmlPath("/chip_prod/etc/audio/ce_country/ce_country.xml"),
       qcomBoardIdPath("/proc/device-tree/rootparam/qcom,boardid"),

@@ -72,7 +72,9 @@ public:
     std::string mtkBoardIdPath;
     std::string vornBoardIdPath;
     std::atomic<bool> isInited;
-    bool useCeParam;
+    // Atomic: every parameter-path call outside region-table mode stores the
+    // CE decision afresh, from whatever thread it runs on.
+    std::atomic<bool> useCeParam;
     bool useExtraPath;
 };
 

@@ -42,8 +42,11 @@ std::string CustConfig::GetParamExtraPath()
         CUST_LOG_ERROR("use the extra patch config");
         return GetExtraPath();
     }
-    useCeParam = GetCeParamFlag();
-    if (useCeParam) {
+    // The decision is taken from this call's own result: another thread may
+    // store its own in between.
+    const bool ceParam = GetCeParamFlag();
+    useCeParam = ceParam;
+    if (ceParam) {
         CUST_LOG_INFO("use ce param");
         return "ce";
     }

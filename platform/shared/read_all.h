@@ -10,27 +10,6 @@
 
 namespace qvplatform {
 
-// Owns one descriptor and closes it on every path, keeping errno as the
-// failure that made the caller give up left it.
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd()
-    {
-        if (fd_ >= 0) {
-            const int saved = errno;
-            close(fd_);
-            errno = saved;
-        }
-    }
-    UniqueFd(const UniqueFd &) = delete;
-    UniqueFd &operator=(const UniqueFd &) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Opens path for reading, close-on-exec, so that a child executed meanwhile
 // by another thread does not inherit it. flags adds to O_RDONLY | O_CLOEXEC.
 inline int OpenForReading(const char *path, int flags = 0)
