@@ -216,6 +216,16 @@ TEST_F(CheckCommand, FileOfTheDefaultSetMissingElsewhereIsAWarning)
                         "does not: a device given \\\"uk\\\" by row 2 at line 5 is handed a path to nothing\"}]}\n");
 }
 
+TEST_F(CheckCommand, ControlCharactersInANameNeverBreakTheLine)
+{
+    CleanRegionImage();
+    image_.Write(ROOT + "normal/a\nb", "p");
+    EXPECT_EQ(Check().out, "warning file-missing " + ROOT + "cmcc/a\\x0Ab: normal/ has a\\x0Ab, cmcc/ does not: a "
+                           "device given \"cmcc\" by row 1 at line 4 is handed a path to nothing\n"
+                           "warning file-missing " + ROOT + "uk/a\\x0Ab: normal/ has a\\x0Ab, uk/ does not: a device "
+                           "given \"uk\" by row 2 at line 5 is handed a path to nothing\n");
+}
+
 TEST_F(CheckCommand, JsonCarriesLinesAndEscapesControlCharacters)
 {
     CleanRegionImage();

@@ -34,8 +34,8 @@ std::string Findings::Text() const
 {
     std::string text;
     for (const Finding &finding : all_) {
-        text += std::string(finding.isError ? "error " : "warning ") + finding.kind + " " + finding.file +
-            (finding.line > 0 ? ":" + std::to_string(finding.line) : "") + ": " + finding.message + "\n";
+        text += std::string(finding.isError ? "error " : "warning ") + finding.kind + " " + Visible(finding.file) +
+            (finding.line > 0 ? ":" + std::to_string(finding.line) : "") + ": " + Visible(finding.message) + "\n";
     }
     return text;
 }
@@ -64,19 +64,24 @@ std::string Findings::Json(const std::string &image) const
     return json.Text() + "\n";
 }
 
-std::string Quoted(const std::string &value)
+std::string Visible(const std::string &value)
 {
-    std::string quoted = "\"";
+    std::string shown;
     for (unsigned char c : value) {
         if (c < 0x20 || c == 0x7F) {
             char escaped[8];
             snprintf(escaped, sizeof(escaped), "\\x%02X", c);
-            quoted += escaped;
+            shown += escaped;
         } else {
-            quoted += static_cast<char>(c);
+            shown += static_cast<char>(c);
         }
     }
-    return quoted + "\"";
+    return shown;
+}
+
+std::string Quoted(const std::string &value)
+{
+    return "\"" + Visible(value) + "\"";
 }
 
 } // namespace qvtool

@@ -24,7 +24,8 @@ public:
     int Errors() const;
     int Warnings() const;
 
-    // "SEVERITY KIND FILE[:LINE]: message", one line each.
+    // "SEVERITY KIND FILE[:LINE]: message", one line each: control
+    // characters in a file name or message are written as \xNN.
     std::string Text() const;
     // {"image", "errors", "warnings", "findings": [...]} on one line.
     std::string Json(const std::string &image) const;
@@ -33,7 +34,9 @@ private:
     std::vector<Finding> all_;
 };
 
-// value in double quotes, its control characters written as \xNN, for messages.
+// value with its control characters written as \xNN.
+std::string Visible(const std::string &value);
+// Visible(value) in double quotes, for values in messages.
 std::string Quoted(const std::string &value);
 
 } // namespace qvtool
