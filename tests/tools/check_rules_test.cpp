@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "config/cust_config.h"
 #include "tools/quorvantis/json_writer.h"
 #include "tools/quorvantis/row_values.h"
 
@@ -46,18 +45,13 @@ TEST(CheckRules, CountriesALocaleYields)
     }
 }
 
-// The library's own matching says which value is the wildcard.
-TEST(CheckRules, WildcardAndItsMiscasedSpellings)
+TEST(CheckRules, MiscasedWildcards)
 {
-    CustConfig config;
-    EXPECT_TRUE(qvtool::IsWildcard(config, "all"));
-    EXPECT_FALSE(qvtool::IsWildcard(config, "ALL"));
-    EXPECT_FALSE(qvtool::IsWildcard(config, ""));
     for (const char *miscased : {"ALL", "All", "aLl"}) {
-        EXPECT_TRUE(qvtool::IsMiscasedWildcard(config, miscased)) << miscased;
+        EXPECT_TRUE(qvtool::IsMiscasedWildcard(miscased)) << miscased;
     }
-    for (const char *other : {"all", "al", "ball", "8563"}) {
-        EXPECT_FALSE(qvtool::IsMiscasedWildcard(config, other)) << other;
+    for (const char *other : {"all", "al", "BALL", "8563", ""}) {
+        EXPECT_FALSE(qvtool::IsMiscasedWildcard(other)) << other;
     }
 }
 

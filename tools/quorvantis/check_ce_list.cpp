@@ -1,9 +1,10 @@
+#include "config/region_wildcard.h"
 #include "tools/quorvantis/checks.h"
 #include "tools/quorvantis/row_values.h"
 
 namespace qvtool {
 
-void CheckCeList(CustConfig &config, const CountryXml &country, Findings &findings)
+void CheckCeList(const CountryXml &country, Findings &findings)
 {
     const CeEntry &unread = country.unreadCeEntry;
     if (unread.number > 0) {
@@ -16,7 +17,7 @@ void CheckCeList(CustConfig &config, const CountryXml &country, Findings &findin
         if (IsLocaleCountry(entry.id)) {
             continue;
         }
-        const std::string why = IsWildcard(config, entry.id) || IsMiscasedWildcard(config, entry.id)
+        const std::string why = entry.id == REGION_WILDCARD || IsMiscasedWildcard(entry.id)
             ? "the CE list has no wildcard"
             : "the part after a locale's last hyphen is two upper-case letters such as FR, or three digits";
         findings.Warning("country-code", country.path, entry.line,

@@ -28,7 +28,7 @@ int RunCheck(const std::vector<std::string> &operands)
     Findings findings;
     CheckXmlFiles(config, country, findings);
     CheckRegionTable(config, country, findings);
-    CheckCeList(config, country, findings);
+    CheckCeList(country, findings);
     CheckParamDirs(config, country, findings);
 
     const char *image = getenv("QUORVANTIS_ROOT");

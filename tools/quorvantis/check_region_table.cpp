@@ -1,3 +1,4 @@
+#include "config/region_wildcard.h"
 #include "tools/quorvantis/checks.h"
 #include "tools/quorvantis/row_values.h"
 
@@ -46,7 +47,7 @@ void CheckExtraPath(CustConfig &config, const CountryXml &country, const TableRo
                        Quoted((root.empty() ? "<root>/" : root) + extraPath + "/audio_param.bin"));
 }
 
-void CheckCountryCodes(CustConfig &config, const CountryXml &country, const TableRow &row, Findings &findings)
+void CheckCountryCodes(const CountryXml &country, const TableRow &row, Findings &findings)
 {
     const std::pair<const char *, const std::string *> fields[] = {
         {"boardId", &row.values.boardId},
@@ -55,14 +56,15 @@ void CheckCountryCodes(CustConfig &config, const CountryXml &country, const Tabl
     };
     const std::string name = RowName(row.number);
     for (const auto &field : fields) {
-        if (IsMiscasedWildcard(config, *field.second)) {
+        if (IsMiscasedWildcard(*field.second)) {
             findings.Warning("country-code", country.path, row.line,
                              name + " has " + field.first + "=" + Quoted(*field.second) +
-                                 " where the wildcard is \"all\": it matches only that literal value");
+                                 " where the wildcard is " + Quoted(REGION_WILDCARD) +
+                                 ": it matches only that literal value");
         }
     }
     const std::string &countryId = row.values.countryId;
-    if (!IsWildcard(config, countryId) && !IsMiscasedWildcard(config, countryId) && !IsLocaleCountry(countryId)) {
+    if (countryId != REGION_WILDCARD && !IsMiscasedWildcard(countryId) && !IsLocaleCountry(countryId)) {
         findings.Warning("country-code", country.path, row.line,
                          name + " has countryId " + Quoted(countryId) +
                              ", which no locale yields (the part after a locale's last hyphen: two upper-case "
@@ -115,7 +117,7 @@ void CheckRegionTable(CustConfig &config, const CountryXml &country, Findings &f
     CheckUnreadRow(config, country, findings);
     for (size_t i = 0; i < country.rows.size(); ++i) {
         CheckExtraPath(config, country, country.rows[i], findings);
-        CheckCountryCodes(config, country, country.rows[i], findings);
+        CheckCountryCodes(country, country.rows[i], findings);
         CheckShadowed(config, country, i, findings);
     }
     CheckCeUnused(config, country, findings);

@@ -15,7 +15,7 @@ void CheckXmlFiles(CustConfig &config, const CountryXml &country, Findings &find
 // row-incomplete, extra-path-unsafe, country-code, row-shadowed, ce-list-unused.
 void CheckRegionTable(CustConfig &config, const CountryXml &country, Findings &findings);
 // ce-entry-incomplete, country-code: the CE country list.
-void CheckCeList(CustConfig &config, const CountryXml &country, Findings &findings);
+void CheckCeList(const CountryXml &country, Findings &findings);
 // no-parameter-root, subdir-missing, file-missing.
 void CheckParamDirs(CustConfig &config, const CountryXml &country, Findings &findings);
 

@@ -1,20 +1,16 @@
 #include "tools/quorvantis/row_values.h"
 
+#include "config/region_wildcard.h"
+
 namespace qvtool {
 
-bool IsWildcard(CustConfig &config, const std::string &value)
-{
-    const std::string other = value + "-";
-    return config.MatchExtraPath({value, value, value, ""}, other, other, other);
-}
-
-bool IsMiscasedWildcard(CustConfig &config, const std::string &value)
+bool IsMiscasedWildcard(const std::string &value)
 {
     std::string lower;
     for (char c : value) {
         lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
-    return lower != value && IsWildcard(config, lower) && !IsWildcard(config, value);
+    return lower != value && lower == REGION_WILDCARD;
 }
 
 bool IsLocaleCountry(const std::string &value)

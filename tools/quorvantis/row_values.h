@@ -3,15 +3,11 @@
 
 #include <string>
 
-#include "config/cust_config.h"
-
 namespace qvtool {
 
-// The library's matching decides what a wildcard is: value matches a device
-// value it differs from.
-bool IsWildcard(CustConfig &config, const std::string &value);
-// The wildcard in another case ("ALL", "All"): it matches only itself.
-bool IsMiscasedWildcard(CustConfig &config, const std::string &value);
+// The region table's wildcard in another case ("ALL", "All"): it matches
+// only itself.
+bool IsMiscasedWildcard(const std::string &value);
 // A country some locale yields, the region after its last hyphen: two
 // upper-case letters (en-GB) or three digits (es-419).
 bool IsLocaleCountry(const std::string &value);
