@@ -93,6 +93,22 @@ TEST_F(CheckCommand, MalformedCountryXmlGivesLineColumnAndTheModeThatApplies)
                              "applies \\(subdirectory \"cmcciot\"\\)\n"));
 }
 
+// Well-formed, but the parser library will not read other files into it.
+TEST_F(CheckCommand, CountryXmlTheParserLibraryRefusesHasNoLine)
+{
+    CleanRegionImage();
+    image_.Write(XML, "<?xml version=\"1.0\"?>\n<!DOCTYPE audio_country [<!ENTITY e SYSTEM \"/etc/hostname\">]>\n"
+                      "<audio_country><PATH_GROUP/>&e;</audio_country>\n");
+    const qvtest::ProgramResult result = Check({"--json"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "{\"image\": \"" + image_.path() + "\", \"errors\": 1, \"warnings\": 0, \"findings\": "
+                          "[{\"severity\": \"error\", \"kind\": \"xml-malformed\", \"file\": \"" + XML +
+                          "\", \"line\": null, \"message\": \"it is well-formed, but the XML parser library refuses "
+                          "it (an external entity, or its size); the library reads it as no XML at all: no region "
+                          "table and no CE list, so the vendor-country mode applies (subdirectory "
+                          "\\\"cmcciot\\\")\"}]}\n");
+}
+
 TEST_F(CheckCommand, MalformedProductXmlIsReportedAtItsPath)
 {
     CleanRegionImage();

@@ -13,7 +13,7 @@ std::string Problem(const XmlOutline &outline)
         return "it cannot be read";
     }
     if (outline.wellFormed) {
-        return "the XML parser library refuses it";
+        return "it is well-formed, but the XML parser library refuses it (an external entity, or its size)";
     }
     std::string where;
     if (outline.errorLine > 0) {
