@@ -8,19 +8,24 @@ namespace {
 
 const char *const ROW_ATTRIBUTES[] = {"boardId", "vendorCountry", "countryId", "extraPath"};
 
-std::string Attribute(const XmlEntry &entry, const char *name, bool &present)
+// The attribute's text, or null when the element has none of that name.
+const std::string *FindAttribute(const XmlEntry &entry, const char *name)
 {
     const auto found = entry.attributes.find(name);
-    present = found != entry.attributes.end();
-    return present ? found->second : "";
+    return found != entry.attributes.end() ? &found->second : nullptr;
+}
+
+bool HasValue(const XmlEntry &entry, const char *name, const std::string &value)
+{
+    const std::string *text = FindAttribute(entry, name);
+    return text != nullptr && *text == value;
 }
 
 bool SameRow(const XmlEntry &entry, const CustConfig::ParamRegionInfo &row)
 {
     const std::string *values[] = {&row.boardId, &row.vendorCountry, &row.countryId, &row.extraPath};
     for (size_t i = 0; i < 4; ++i) {
-        bool present = false;
-        if (Attribute(entry, ROW_ATTRIBUTES[i], present) != *values[i] || !present) {
+        if (!HasValue(entry, ROW_ATTRIBUTES[i], *values[i])) {
             return false;
         }
     }
@@ -48,9 +53,7 @@ void ReadRegionTable(CustConfig &config, CountryXml &country)
     }
     const XmlEntry &unread = entries[infos.size()];
     for (const char *name : ROW_ATTRIBUTES) {
-        bool present = false;
-        Attribute(unread, name, present);
-        if (!present) {
+        if (FindAttribute(unread, name) == nullptr) {
             country.unreadRow.missing.push_back(name);
         }
     }
@@ -66,8 +69,7 @@ void ReadCeList(CustConfig &config, CountryXml &country)
     const std::vector<XmlEntry> &entries = country.outline.projectGroup.entries;
     bool agree = true;
     for (size_t i = 0; i < ids.size(); ++i) {
-        bool present = false;
-        agree = agree && i < entries.size() && Attribute(entries[i], "ID", present) == ids[i] && present;
+        agree = agree && i < entries.size() && HasValue(entries[i], "ID", ids[i]);
         country.ceEntries.push_back({static_cast<int>(i + 1), agree ? entries[i].line : 0, ids[i]});
     }
     // The library fails alike on a missing list and on an entry without an
@@ -75,9 +77,7 @@ void ReadCeList(CustConfig &config, CountryXml &country)
     if (country.ceListRead || !country.outline.projectGroup.found || !agree || ids.size() >= entries.size()) {
         return;
     }
-    bool present = false;
-    Attribute(entries[ids.size()], "ID", present);
-    if (!present) {
+    if (FindAttribute(entries[ids.size()], "ID") == nullptr) {
         country.unreadCeEntry = {static_cast<int>(ids.size() + 1), entries[ids.size()].line, ""};
     }
 }
