@@ -2,6 +2,7 @@
 
 #include "common/cust_log_macros.h"
 #include "common/misc_helps.h"
+#include "config/param_roots.h"
 
 // The flags are atomic yet keep the layout of plain bools: callers built
 // against either see the same object.
@@ -31,13 +32,7 @@ CustConfig &CustConfig::Instance()
 
 std::string CustConfig::GetRootPath()
 {
-    static const char *const candidates[] = {
-        "/odm/etc/acdbdata/",
-        "/product/etc/acdbdata/",
-        "/vendor/etc/acdbdata/",
-        "/system/etc/acdbdata/",
-    };
-    for (const char *candidate : candidates) {
+    for (const char *candidate : PARAM_ROOTS) {
         if (MiscHelps::IsFileExist(candidate, true)) {
             CUST_LOG_INFO("audio param root path is %{public}s\n", candidate);
             return candidate;
