@@ -1,0 +1,96 @@
+#include "tools/quorvantis/scratch.h"
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace qvtool {
+
+bool MakeScratchDir(const std::string &tmpDir, std::string &dir)
+{
+    std::string pattern = (tmpDir.empty() ? std::string("/tmp") : tmpDir) + "/quorvantis-run.XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr) {
+        return false;
+    }
+    dir = pattern;
+    return true;
+}
+
+bool ReadWholeFile(const std::string &path, std::string &contents)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    contents.clear();
+    char block[4096];
+    for (;;) {
+        const ssize_t got = read(fd, block, sizeof(block));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            const int saved = errno;
+            close(fd);
+            errno = saved;
+            return got == 0;
+        }
+        contents.append(block, static_cast<size_t>(got));
+    }
+}
+
+bool WriteNewFile(const std::string &path, const std::string &contents)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t put = write(fd, contents.data() + done, contents.size() - done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            const int saved = errno;
+            close(fd);
+            errno = saved;
+            return false;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return close(fd) == 0;
+}
+
+bool CopyFile(const std::string &from, const std::string &to)
+{
+    std::string contents;
+    return ReadWholeFile(from, contents) && WriteNewFile(to, contents);
+}
+
+namespace {
+
+int RemoveEntry(const char *path, const struct stat *, int type, struct FTW *)
+{
+    if (type == FTW_DP) {
+        rmdir(path);
+    } else {
+        unlink(path);
+    }
+    return 0;
+}
+
+} // namespace
+
+void RemoveTree(const std::string &dir)
+{
+    constexpr int OPEN_DIRS = 16;
+    nftw(dir.c_str(), RemoveEntry, OPEN_DIRS, FTW_DEPTH | FTW_PHYS);
+}
+
+} // namespace qvtool
