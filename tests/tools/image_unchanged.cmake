@@ -33,13 +33,15 @@ set(read_only
   "inspect|--json|audio_param.bin"
   "identity"
   "identity|--json"
+  "variants|--board|1234,8563|--locale|fr-FR,en-GB|audio_param.bin"
+  "variants|--json|--vendor|qz/spcseas"
   "xml-path|audio_policy.xml"
   "prop|get|persist.sys.locale"
   "oem|read|18|4"
   "calib|read|spk"
   "calib|dump"
   "help" "help|inspect" "inspect|--help" "--help" "-h" "--version"
-  "frobnicate" "inspect|--frob")
+  "frobnicate" "inspect|--frob" "variants|--board|256")
 foreach(args IN LISTS read_only)
   string(REPLACE "|" ";" argv "${args}")
   foreach(how IN ITEMS option environment)

@@ -11,6 +11,11 @@ const CommandInfo COMMANDS[] = {
     {"inspect", RunInspect, false, "--json", "[--json] [NAME...]",
      "device facts, customization mode and why, parameter root and subdirectory,\n"
      "version, and the configuration and parameter paths of each NAME"},
+    {"variants", RunVariants, false, "--board= --vendor= --locale= --ce= --from= --json",
+     "[--board LIST] [--vendor LIST] [--locale LIST] [--ce LIST] [--from FILE] [--json] [NAME...]",
+     "the library's decision for every combination of the values given (comma-separated;\n"
+     "a fact not given keeps the image's value), or for each row of the CSV FILE with\n"
+     "the header board,vendor_country,locale,ce; the parameter path of each NAME"},
     {"identity", RunIdentity, false, "--json", "[--json]",
      "board id, vendor country and country, each with its source"},
     {"xml-path", RunXmlPath, false, "", "NAME", "full path of configuration file NAME under the parameter root"},
@@ -26,6 +31,8 @@ const CommandInfo COMMANDS[] = {
     {"calib write", RunCalibWrite, true, "", "DEVICE HEX", "store the 24-byte block given in hex as DEVICE's calibration"},
     {"calib dump", RunCalibDump, false, "", "", "both stored calibration records: versions and all three blocks"},
     {"help", RunHelp, false, "", "[COMMAND]", "this text, or the usage of COMMAND"},
+    // One variant of "variants", run by it in the variant's environment.
+    {"variant-row", RunVariantRow, false, "", "[NAME...]", nullptr},
 };
 const size_t COMMAND_COUNT = sizeof(COMMANDS) / sizeof(COMMANDS[0]);
 

@@ -66,12 +66,6 @@ bool CheckAccepted(const std::vector<GivenOption> &given, CommandLine &line, std
 
 } // namespace
 
-std::string Invocation::Value(const std::string &option) const
-{
-    auto found = options.find(option);
-    return found != options.end() ? found->second : "";
-}
-
 bool ParseCommandLine(int argc, char **argv, const char *fromEnvironment, CommandLine &line, std::string &error)
 {
     line.root = fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment : QUORVANTIS_SAMPLE_DEVICE;

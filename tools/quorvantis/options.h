@@ -16,7 +16,11 @@ struct Invocation {
     std::map<std::string, std::string> options;
 
     bool Has(const std::string &option) const { return options.count(option) != 0; }
-    std::string Value(const std::string &option) const;
+    std::string Value(const std::string &option) const
+    {
+        auto found = options.find(option);
+        return found != options.end() ? found->second : "";
+    }
 };
 
 struct CommandLine {
