@@ -13,12 +13,19 @@ namespace qvtool {
 
 bool MakeScratchDir(const std::string &tmpDir, std::string &dir)
 {
-    std::string pattern = (tmpDir.empty() ? std::string("/tmp") : tmpDir) + "/quorvantis-run.XXXXXX";
-    if (mkdtemp(&pattern[0]) == nullptr) {
-        return false;
+    // The library's load-time publication flushes the store it writes to
+    // disk; on a memory file system that costs nothing, which is most of
+    // what a run of variants takes.
+    const std::vector<std::string> bases =
+        tmpDir.empty() ? std::vector<std::string> {"/dev/shm", "/tmp"} : std::vector<std::string> {tmpDir};
+    for (const std::string &base : bases) {
+        std::string pattern = base + "/quorvantis-run.XXXXXX";
+        if (mkdtemp(&pattern[0]) != nullptr) {
+            dir = pattern;
+            return true;
+        }
     }
-    dir = pattern;
-    return true;
+    return false;
 }
 
 bool ReadWholeFile(const std::string &path, std::string &contents)

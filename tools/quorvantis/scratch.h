@@ -8,7 +8,8 @@
 // environment is set up.
 namespace qvtool {
 
-// A fresh directory under tmpDir (or /tmp when empty); false with errno set.
+// A fresh directory under tmpDir, or when that is empty under /dev/shm, else
+// /tmp; false with errno set.
 bool MakeScratchDir(const std::string &tmpDir, std::string &dir);
 
 // Copies the file from to the new file to. False with errno set; ENOENT when
