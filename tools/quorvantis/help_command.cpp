@@ -16,9 +16,12 @@ int RunHelp(const Invocation &invocation)
     std::vector<std::string> words = invocation.operands;
     std::string error;
     const CommandInfo *command = TakeCommand(words, error);
-    if (command == nullptr || command->summary == nullptr || !words.empty()) {
-        fprintf(stderr, "quorvantis: help: %s\n",
-                command == nullptr ? error.c_str() : "takes one command name");
+    if (command != nullptr && command->summary == nullptr) {
+        error = "unknown command " + invocation.operands[0];
+        command = nullptr;
+    }
+    if (command == nullptr || !words.empty()) {
+        fprintf(stderr, "quorvantis: help: %s\n", command == nullptr ? error.c_str() : "takes one command name");
         return 2;
     }
     PrintCommandUsage(*command, stdout);

@@ -1,9 +1,9 @@
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "common/misc_helps.h"
 #include "config/cust_config.h"
+#include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/customization.h"
 #include "tools/quorvantis/json_writer.h"
@@ -11,28 +11,9 @@
 namespace qvtool {
 namespace {
 
-// Control characters written out: the facts and the version are shown as
-// read, a version's line end included.
-std::string Visible(const std::string &text)
-{
-    std::string shown;
-    for (unsigned char c : text) {
-        if (c == '\n') {
-            shown += "\\n";
-        } else if (c < 0x20 || c == 0x7F) {
-            char escaped[8];
-            snprintf(escaped, sizeof(escaped), "\\x%02X", c);
-            shown += escaped;
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    return shown;
-}
-
 void Line(const char *label, const std::string &value)
 {
-    printf("%-18s%s\n", label, Visible(value).c_str());
+    printf("%-18s%s\n", label, VisibleText(value).c_str());
 }
 
 std::string Joined(const std::vector<std::string> &items)
@@ -126,7 +107,7 @@ void PrintText(const Customization &facts, const std::string &why, const Fact &p
                                       : "(vendor.audio.cust_extra_path not set)");
     Line("version", version);
     for (const FilePaths &file : facts.files) {
-        printf("%s\n", Visible(file.name).c_str());
+        printf("%s\n", VisibleText(file.name).c_str());
         Line("  configuration", file.configuration);
         Line("  parameter", file.path);
     }

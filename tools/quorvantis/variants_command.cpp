@@ -1,9 +1,12 @@
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "common/device_root.h"
 #include "config/cust_config.h"
+#include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/environment.h"
 #include "tools/quorvantis/json_writer.h"
@@ -31,7 +34,7 @@ std::string BoardNodePath(CustConfig &config)
 
 std::string Cell(const Fact &fact)
 {
-    return fact.known ? fact.value : "-";
+    return fact.known ? VisibleText(fact.value) : "-";
 }
 
 void PrintTable(const std::vector<VariantRow> &rows, const std::vector<std::string> &names)
@@ -45,9 +48,9 @@ void PrintTable(const std::vector<VariantRow> &rows, const std::vector<std::stri
     table.push_back(head);
     for (const VariantRow &row : rows) {
         std::vector<std::string> cells = {Cell(row.board), Cell(row.vendorCountry), Cell(row.locale),
-                                          Cell(row.ce),    row.mode,                row.subdirectory};
+                                          Cell(row.ce),    row.mode,                VisibleText(row.subdirectory)};
         for (const FilePaths &file : row.files) {
-            cells.push_back(file.path);
+            cells.push_back(VisibleText(file.path));
             cells.push_back(file.exists ? "yes" : "no");
         }
         table.push_back(cells);
@@ -131,9 +134,13 @@ int RunVariants(const Invocation &invocation)
     setting.boardNode = BoardNodePath(CustConfig::Instance());
     setting.names = invocation.operands;
     setting.log = !RunLogFile().empty();
+    if (setting.scratch.empty()) {
+        fprintf(stderr, "quorvantis: variants: the run has no scratch directory for the variants\n");
+        return 1;
+    }
     const std::string store = OriginalPropertyStore();
-    if (setting.scratch.empty() || (!store.empty() && !ReadWholeFile(store, setting.store) && errno != ENOENT)) {
-        fprintf(stderr, "quorvantis: variants: cannot read the image's property store\n");
+    if (!store.empty() && !ReadWholeFile(store, setting.store) && errno != ENOENT) {
+        fprintf(stderr, "quorvantis: variants: cannot read the property store %s\n", store.c_str());
         return 1;
     }
     std::vector<VariantRow> rows;
