@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <cstring>
 
 #include "common/misc_helps.h"
 #include "config/cust_config.h"

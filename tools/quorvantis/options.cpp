@@ -113,6 +113,11 @@ bool ParseCommandLine(int argc, char **argv, const char *fromEnvironment, Comman
     }
     line.command = TakeCommand(words, error);
     if (line.command == nullptr) {
+        // "oem --help" asks for help all the same: the whole usage answers it.
+        if (line.help) {
+            error.clear();
+            return true;
+        }
         return false;
     }
     line.invocation.operands = words;
