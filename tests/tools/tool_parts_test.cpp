@@ -1,8 +1,13 @@
-// The tool's parts that stand alone: JSON text and the board node a variant
-// lays.
+// The tool's parts that stand alone: JSON text, the board node a variant
+// lays, and the scratch directories of runs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/temp_dir.h"
 #include "tools/quorvantis/json_writer.h"
+#include "tools/quorvantis/scratch.h"
 #include "tools/quorvantis/variant_plan.h"
 
 namespace {
@@ -87,6 +92,30 @@ TEST(BoardNodeBytes, SpellsTheIdentifierInTheCellsLowBytes)
         }
         EXPECT_EQ(spelt, c.id);
     }
+}
+
+bool Exists(const std::string &path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+TEST(MakeScratchDir, RemovesTheDirectoriesOfRunsNoLongerAlive)
+{
+    qvtest::TempDir base;
+    const std::string live = "quorvantis-run." + std::to_string(getpid()) + ".live";
+    base.WriteFile("quorvantis-run.999999999.dead/properties", "a=b\n"); // beyond any process id
+    base.WriteFile(live + "/properties", "a=b\n");
+    base.WriteFile("quorvantis-run.notapid/properties", "a=b\n");
+    base.WriteFile("other.1/file", "");
+    std::string dir;
+    ASSERT_TRUE(qvtool::MakeScratchDir(base.path(), dir));
+    EXPECT_EQ(dir.compare(0, base.path().size() + 1, base.path() + "/"), 0);
+    EXPECT_TRUE(Exists(dir));
+    EXPECT_FALSE(Exists(base.path() + "/quorvantis-run.999999999.dead"));
+    EXPECT_TRUE(Exists(base.path() + "/" + live));
+    EXPECT_TRUE(Exists(base.path() + "/quorvantis-run.notapid"));
+    EXPECT_TRUE(Exists(base.path() + "/other.1"));
 }
 
 } // namespace

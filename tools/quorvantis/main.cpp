@@ -1,6 +1,8 @@
 // quorvantis: asks the library what it decides for a device image.
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,6 +58,9 @@ int Run(const qvtool::CommandLine &line)
 
 int main(int argc, char **argv)
 {
+    // A reader that stops early (| head) ends the output, not the run, so the
+    // scratch directory is still removed.
+    signal(SIGPIPE, SIG_IGN);
     qvtool::CommandLine line;
     std::string error;
     const bool parsed = qvtool::ParseCommandLine(argc, argv, getenv("QUORVANTIS_ROOT"), line, error);

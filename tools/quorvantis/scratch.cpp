@@ -1,15 +1,51 @@
 #include "tools/quorvantis/scratch.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace qvtool {
+
+namespace {
+
+constexpr const char *PREFIX = "quorvantis-run.";
+
+// Scratch directories of runs that were killed: a run removes its own when it
+// ends, and its name carries its process id.
+void RemoveStaleScratch(const std::string &base)
+{
+    DIR *entries = opendir(base.c_str());
+    if (entries == nullptr) {
+        return;
+    }
+    const size_t prefix = strlen(PREFIX);
+    while (const dirent *entry = readdir(entries)) {
+        const std::string name = entry->d_name;
+        const size_t dot = name.find('.', prefix);
+        if (name.compare(0, prefix, PREFIX) != 0 || dot == std::string::npos) {
+            continue;
+        }
+        const std::string dir = base + "/" + name;
+        struct stat info {};
+        const long pid = strtol(name.c_str() + prefix, nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH && lstat(dir.c_str(), &info) == 0 &&
+            S_ISDIR(info.st_mode) && info.st_uid == getuid()) {
+            RemoveTree(dir);
+        }
+    }
+    closedir(entries);
+}
+
+} // namespace
 
 bool MakeScratchDir(const std::string &tmpDir, std::string &dir)
 {
@@ -19,9 +55,10 @@ bool MakeScratchDir(const std::string &tmpDir, std::string &dir)
     const std::vector<std::string> bases =
         tmpDir.empty() ? std::vector<std::string> {"/dev/shm", "/tmp"} : std::vector<std::string> {tmpDir};
     for (const std::string &base : bases) {
-        std::string pattern = base + "/quorvantis-run.XXXXXX";
+        std::string pattern = base + "/" + PREFIX + std::to_string(getpid()) + ".XXXXXX";
         if (mkdtemp(&pattern[0]) != nullptr) {
             dir = pattern;
+            RemoveStaleScratch(base);
             return true;
         }
     }

@@ -9,7 +9,8 @@
 namespace qvtool {
 
 // A fresh directory under tmpDir, or when that is empty under /dev/shm, else
-// /tmp; false with errno set.
+// /tmp; false with errno set. Its name carries the process id, and the
+// directories there of runs no longer alive are removed with it.
 bool MakeScratchDir(const std::string &tmpDir, std::string &dir);
 
 // Copies the file from to the new file to. False with errno set; ENOENT when
