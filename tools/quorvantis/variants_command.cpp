@@ -22,14 +22,12 @@ namespace {
 std::string BoardNodePath(CustConfig &config)
 {
     std::string chosen = config.qcomBoardIdPath;
-    bool found = false;
     for (const std::string *candidate : {&config.mtkBoardIdPath, &config.qcomBoardIdPath, &config.vornBoardIdPath}) {
         if (access(quorvantis::HostPath(*candidate).c_str(), F_OK) == 0) {
             chosen = *candidate;
-            found = true;
         }
     }
-    return found ? chosen : config.qcomBoardIdPath;
+    return chosen;
 }
 
 std::string Cell(const Fact &fact)
