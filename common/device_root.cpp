@@ -18,14 +18,18 @@ namespace {
 
 constexpr int MAX_LINKS = 40; // as the kernel's ELOOP limit
 
-std::string ImageRoot()
+std::string WithoutTrailingSlashes(std::string text)
 {
-    const char *root = getenv("QUORVANTIS_ROOT");
-    std::string text = root != nullptr ? root : "";
     while (text.size() > 1 && text.back() == '/') {
         text.pop_back();
     }
     return text;
+}
+
+std::string ImageRoot()
+{
+    const char *root = getenv("QUORVANTIS_ROOT");
+    return WithoutTrailingSlashes(root != nullptr ? root : "");
 }
 
 void PushComponents(std::deque<std::string> &queue, const std::string &path)
@@ -126,13 +130,39 @@ bool ResolveInImage(const std::string &root, const std::string &devicePath, bool
     return true;
 }
 
-} // namespace
-#endif
-
-std::string HostPath(const std::string &devicePath)
+// The path as written, "." and ".." applied and repeated "/" dropped.
+std::string Lexical(const std::string &devicePath)
 {
-#ifdef QUORVANTIS_DEVICE_ROOT
-    const std::string root = ImageRoot();
+    std::deque<std::string> pending;
+    PushComponents(pending, devicePath);
+    std::vector<std::string> done;
+    for (const std::string &part : pending) {
+        if (part == "..") {
+            if (!done.empty()) {
+                done.pop_back();
+            }
+        } else if (part != ".") {
+            done.push_back(part);
+        }
+    }
+    return Join(done);
+}
+
+// The overlay's file standing for devicePath, if there is one.
+bool OverlayFile(const std::string &devicePath, std::string &lexical, std::string &host)
+{
+    const char *overlay = getenv("QUORVANTIS_OVERLAY");
+    if (overlay == nullptr || *overlay == '\0' || devicePath.empty() || devicePath[0] != '/') {
+        return false;
+    }
+    lexical = Lexical(devicePath);
+    host = WithoutTrailingSlashes(overlay) + lexical;
+    struct stat info {};
+    return lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string MapInto(const std::string &root, const std::string &devicePath)
+{
     if (!root.empty() && !devicePath.empty() && devicePath[0] == '/') {
         std::string resolved;
         if (ResolveInImage(root, devicePath, false, resolved)) {
@@ -142,8 +172,34 @@ std::string HostPath(const std::string &devicePath)
         // cannot reach outside the image.
         return {};
     }
-#endif
     return devicePath;
+}
+
+} // namespace
+#endif
+
+std::string HostPath(const std::string &devicePath)
+{
+#ifdef QUORVANTIS_DEVICE_ROOT
+    std::string lexical;
+    std::string host;
+    if (OverlayFile(devicePath, lexical, host)) {
+        return host;
+    }
+    return MapInto(ImageRoot(), devicePath);
+#else
+    return devicePath;
+#endif
+}
+
+std::string HostPathIn(const std::string &root, const std::string &devicePath)
+{
+#ifdef QUORVANTIS_DEVICE_ROOT
+    return MapInto(WithoutTrailingSlashes(root), devicePath);
+#else
+    (void)root;
+    return devicePath;
+#endif
 }
 
 std::string HostEntryPath(const std::string &devicePath)
@@ -177,6 +233,12 @@ std::string HostEntryPath(const std::string &devicePath)
 bool ResolveDevicePath(const std::string &devicePath, std::string &resolved)
 {
 #ifdef QUORVANTIS_DEVICE_ROOT
+    std::string lexical;
+    std::string host;
+    if (OverlayFile(devicePath, lexical, host)) {
+        resolved = lexical;
+        return true;
+    }
     const std::string root = ImageRoot();
     if (!root.empty() && !devicePath.empty() && devicePath[0] == '/') {
         return ResolveInImage(root, devicePath, true, resolved);

@@ -9,11 +9,20 @@
 // system goes through HostPath; callers keep seeing device paths. Symbolic
 // links inside the image resolve inside it, absolute ones against the image's
 // root, and ".." never climbs above it. Device builds compile the mapping out.
+//
+// QUORVANTIS_OVERLAY may name a directory of files that stand, for reading, in
+// front of the same device paths of the image (its /proc/device-tree/x is the
+// overlay's proc/device-tree/x), so that one node can differ without a copy
+// of the image. Only regular files count, matched by the path as written.
 namespace quorvantis {
 
 // The path to hand to the operating system for a device path; empty when
 // the image's links loop, so that the call fails.
 std::string HostPath(const std::string &devicePath);
+
+// HostPath for the image at root instead of the one the environment names,
+// with no overlay: for callers that run before the environment can be read.
+std::string HostPathIn(const std::string &root, const std::string &devicePath);
 
 // The host path of a directory entry itself, for the calls that act on an
 // entry rather than on what it leads to (lstat, unlink, rmdir, mkdir): the

@@ -91,6 +91,25 @@ TEST_F(DeviceRoot, ResolvesLikeRealpathInDeviceTerms)
     EXPECT_EQ(Resolved("/loop_a"), "<fails>");
 }
 
+// An overlay file stands for its device path, whether or not the image has
+// one; anything else of the overlay, and every other path, is the image's.
+TEST_F(DeviceRoot, OverlayFilesStandInFrontOfTheImage)
+{
+    qvtest::TempDir overlay;
+    overlay.WriteFile("real/dir/file", "y");
+    overlay.WriteFile("new/node", "z");
+    overlay.MakeDir("real/dir/sub");
+    qvtest::ScopedEnv inForce("QUORVANTIS_OVERLAY", overlay.path());
+    EXPECT_EQ(HostPath("/real/dir/file"), overlay.path() + "/real/dir/file");
+    EXPECT_EQ(HostPath("/real//dir/./x/../file"), overlay.path() + "/real/dir/file");
+    EXPECT_EQ(HostPath("/new/node"), overlay.path() + "/new/node");
+    EXPECT_EQ(Resolved("/new/node"), "/new/node");
+    EXPECT_EQ(HostPath("/real/dir/sub"), image_.path() + "/real/dir/sub");
+    EXPECT_EQ(Resolved("/real/dir/sub"), "<fails>");
+    EXPECT_EQ(HostPath("new/node"), "new/node");
+    EXPECT_EQ(quorvantis::HostPathIn(image_.path(), "/real/dir/file"), image_.path() + "/real/dir/file");
+}
+
 TEST(DeviceRootUnset, PathsPassThrough)
 {
     qvtest::ScopedEnv root("QUORVANTIS_ROOT", "");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,16 @@ using testing::MatchesRegex;
 
 const std::string XML = "/chip_prod/etc/audio/ce_country/ce_country.xml";
 const std::string ROOT = "/odm/etc/acdbdata/";
+
+// The tool indents its JSON; the expectations below are written on one line.
+std::string OnOneLine(const std::string &json)
+{
+    static const std::regex open("([\\[{])\n *");
+    static const std::regex close("\n *([\\]}])");
+    static const std::regex comma(",\n *");
+    const std::string opened = std::regex_replace(json, open, "$1");
+    return std::regex_replace(std::regex_replace(opened, close, "$1"), comma, ", ");
+}
 
 qvtest::ProgramResult Check(const std::vector<std::string> &options = {})
 {
@@ -74,7 +85,7 @@ TEST_F(CheckCommand, CleanImageHasNoFinding)
     EXPECT_EQ(text.err, "");
     const qvtest::ProgramResult json = Check({"--json"});
     EXPECT_EQ(json.status, 0);
-    EXPECT_EQ(json.out, "{\"image\": \"" + image_.path() + "\", \"errors\": 0, \"warnings\": 0, \"findings\": []}\n");
+    EXPECT_EQ(OnOneLine(json.out), "{\"image\": \"" + image_.path() + "\", \"errors\": 0, \"warnings\": 0, \"findings\": []}\n");
 }
 
 // The issue's first surprise: one unclosed NV looked like no XML at all.
@@ -101,7 +112,7 @@ TEST_F(CheckCommand, CountryXmlTheParserLibraryRefusesHasNoLine)
                       "<audio_country><PATH_GROUP/>&e;</audio_country>\n");
     const qvtest::ProgramResult result = Check({"--json"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "{\"image\": \"" + image_.path() + "\", \"errors\": 1, \"warnings\": 0, \"findings\": "
+    EXPECT_EQ(OnOneLine(result.out), "{\"image\": \"" + image_.path() + "\", \"errors\": 1, \"warnings\": 0, \"findings\": "
                           "[{\"severity\": \"error\", \"kind\": \"xml-malformed\", \"file\": \"" + XML +
                           "\", \"line\": null, \"message\": \"it is well-formed, but the XML parser library refuses "
                           "it (an external entity, or its size); the library reads it as no XML at all: no region "
@@ -226,7 +237,7 @@ TEST_F(CheckCommand, FileOfTheDefaultSetMissingElsewhereIsAWarning)
                           "does not: a device given \"uk\" by row 2 at line 5 is handed a path to nothing\n");
     const qvtest::ProgramResult json = Check({"--json", "--strict"});
     EXPECT_EQ(json.status, 1);
-    EXPECT_EQ(json.out, "{\"image\": \"" + image_.path() + "\", \"errors\": 0, \"warnings\": 1, \"findings\": "
+    EXPECT_EQ(OnOneLine(json.out), "{\"image\": \"" + image_.path() + "\", \"errors\": 0, \"warnings\": 1, \"findings\": "
                         "[{\"severity\": \"warning\", \"kind\": \"file-missing\", \"file\": \"" + ROOT +
                         "uk/audio_policy.xml\", \"line\": null, \"message\": \"normal/ has audio_policy.xml, uk/ "
                         "does not: a device given \\\"uk\\\" by row 2 at line 5 is handed a path to nothing\"}]}\n");
@@ -249,7 +260,7 @@ TEST_F(CheckCommand, JsonCarriesLinesAndEscapesControlCharacters)
     image_.RegionTable({{"all", "all", "GB", "uk&#9;"}});
     const qvtest::ProgramResult result = Check({"--json"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "{\"image\": \"" + image_.path() + "\", \"errors\": 1, \"warnings\": 0, \"findings\": "
+    EXPECT_EQ(OnOneLine(result.out), "{\"image\": \"" + image_.path() + "\", \"errors\": 1, \"warnings\": 0, \"findings\": "
                           "[{\"severity\": \"error\", \"kind\": \"extra-path-unsafe\", \"file\": \"" + XML +
                           "\", \"line\": 4, \"message\": \"row 1 has extraPath \\\"uk\\\\x09\\\", which leads out "
                           "of the parameter root: a device it matches is handed paths such as "
@@ -326,8 +337,8 @@ std::map<std::string, std::string> Snapshot(const std::string &dir)
     return tree;
 }
 
-// Outside region-table mode the library publishes nothing at load, so the
-// whole run is covered; the issue's malformed XML image is such a one.
+// The issue's malformed XML image, and a region-table image, where the library
+// publishes its choice while it loads: neither run changes a byte of the image.
 TEST_F(CheckCommand, LeavesTheImageUnchanged)
 {
     CleanRegionImage();
@@ -340,17 +351,11 @@ TEST_F(CheckCommand, LeavesTheImageUnchanged)
     EXPECT_EQ(Snapshot(image_.path()), before);
 }
 
-// In region-table mode the library publishes its choice while it loads, before
-// any command runs; the store is kept outside the image here, so what is held
-// is that check itself writes nothing.
-TEST_F(CheckCommand, RegionTableCheckWritesNothingOfItsOwn)
+TEST_F(CheckCommand, RegionTableImageIsLeftUnchangedByTheLoadTimePublication)
 {
     CleanRegionImage();
     image_.RegionTable({{"all", "all", "GB", "uk"}, {"all", "all", "GB", "eu"}, {"all", "all", "FR", "../x"}});
     fs::remove(image_.path() + ROOT + "uk/audio_policy.xml");
-    const qvtest::TempDir outside;
-    const std::string store = outside.WriteFile("properties", qvtest::ReadFileText(image_.path() + "/data/properties"));
-    const qvtest::ScopedEnv properties("QUORVANTIS_PROPERTIES", store);
     const auto before = Snapshot(image_.path());
     EXPECT_EQ(Check().status, 1);
     EXPECT_EQ(Check({"--json"}).status, 1);

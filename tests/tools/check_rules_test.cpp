@@ -55,36 +55,4 @@ TEST(CheckRules, MiscasedWildcards)
     }
 }
 
-TEST(CheckRules, JsonStringsAlwaysParse)
-{
-    const struct {
-        int line;
-        std::string text;
-        const char *quoted;
-    } cases[] = {
-        {__LINE__, "plain", "\"plain\""},
-        {__LINE__, "a\"b\\c", "\"a\\\"b\\\\c\""},
-        {__LINE__, "\n\t\x01\x7F", "\"\\n\\t\\u0001\\u007f\""},
-        {__LINE__, "caf\xC3\xA9", "\"caf\xC3\xA9\""},
-        {__LINE__, "\xFF", "\"\\ufffd\""},             // never UTF-8
-        {__LINE__, "\xC3", "\"\\ufffd\""},             // cut short
-        {__LINE__, "\xC0\xAF", "\"\\ufffd\\ufffd\""},  // overlong
-        {__LINE__, "\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""}, // a surrogate
-        {__LINE__, std::string("a\0b", 3), "\"a\\u0000b\""},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "line " << c.line);
-        EXPECT_EQ(qvtool::JsonQuoted(c.text), c.quoted);
-    }
-}
-
-TEST(CheckRules, JsonWriterPlacesCommasAndNesting)
-{
-    qvtool::JsonWriter json;
-    json.BeginObject().Key("a").Int(1).Key("b").BeginArray();
-    json.BeginObject().Key("c").Null().EndObject().String("d").BeginArray().EndArray();
-    json.EndArray().Key("e").BeginObject().EndObject().EndObject();
-    EXPECT_EQ(json.Text(), "{\"a\": 1, \"b\": [{\"c\": null}, \"d\", []], \"e\": {}}");
-}
-
 } // namespace

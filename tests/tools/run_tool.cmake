@@ -1,5 +1,5 @@
 # Runs the tool and checks its exit status and output:
-#   cmake -DSTATUS=<n> [-DSTDOUT=<regex>] [-DSTDERR=<regex>] -P run_tool.cmake -- <tool> <args>...
+#   cmake -DSTATUS=<n> [-DSTDOUT=<regex>] [-DSTDERR=<regex>] [-DSTDOUT_LACKS=<regex>] -P run_tool.cmake -- <tool> <args>...
 # An empty STDERR regex means "exactly one line".
 cmake_minimum_required(VERSION 3.20)
 set(command)
@@ -17,6 +17,9 @@ if(NOT status STREQUAL "${STATUS}")
 endif()
 if(DEFINED STDOUT AND NOT out MATCHES "${STDOUT}")
   message(FATAL_ERROR "stdout does not match ${STDOUT}:\n${out}")
+endif()
+if(DEFINED STDOUT_LACKS AND out MATCHES "${STDOUT_LACKS}")
+  message(FATAL_ERROR "stdout matches ${STDOUT_LACKS}:\n${out}")
 endif()
 if(DEFINED STDERR)
   if(STDERR STREQUAL "")

@@ -92,4 +92,21 @@ bool ParseNumber(const std::string &text, long long min, long long max, long lon
     return errno == 0 && *end == '\0' && value >= min && value <= max;
 }
 
+std::string VisibleText(const std::string &text)
+{
+    std::string shown;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            shown += "\\n";
+        } else if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            snprintf(escaped, sizeof(escaped), "\\x%02X", c);
+            shown += escaped;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
 } // namespace qvtool

@@ -17,6 +17,10 @@ std::string HexLine(const std::vector<uint8_t> &bytes);
 // Sixteen bytes a line: offset, hex pairs, printable characters.
 std::string HexDump(const std::vector<uint8_t> &bytes);
 
+// The text with control characters written out ("\n", "\x1B"), for reports
+// that show values as read, a version's line end included.
+std::string VisibleText(const std::string &text);
+
 // A decimal number from min to max, nothing else.
 bool ParseNumber(const std::string &text, long long min, long long max, long long &value);
 

@@ -34,8 +34,9 @@ bool DumpRecord(const char *item, std::initializer_list<PszDevice> devices)
 
 } // namespace
 
-int RunCalibDump(const std::vector<std::string> &operands)
+int RunCalibDump(const Invocation &invocation)
 {
+    const std::vector<std::string> &operands = invocation.operands;
     if (!operands.empty()) {
         fprintf(stderr, "quorvantis: calib dump takes no arguments\n");
         return 2;

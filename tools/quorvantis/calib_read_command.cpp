@@ -6,8 +6,9 @@
 
 namespace qvtool {
 
-int RunCalibRead(const std::vector<std::string> &operands)
+int RunCalibRead(const Invocation &invocation)
 {
+    const std::vector<std::string> &operands = invocation.operands;
     PszDevice device = PSZ_DEVICE_SPK;
     if (operands.size() != 1 || !ParseDevice(operands[0], device)) {
         fprintf(stderr, "quorvantis: calib read takes one DEVICE: spk, rcv1 or rcv2\n");

@@ -7,8 +7,9 @@
 
 namespace qvtool {
 
-int RunCalibWrite(const std::vector<std::string> &operands)
+int RunCalibWrite(const Invocation &invocation)
 {
+    const std::vector<std::string> &operands = invocation.operands;
     PszDevice device = PSZ_DEVICE_SPK;
     std::vector<uint8_t> bytes;
     PszCalibPara para {};

@@ -9,19 +9,13 @@ namespace qvtool {
 
 // Reads the image as the library does and reports what will go wrong. Exit
 // status 1 when there is an error (with --strict, a warning too), else 0.
-int RunCheck(const std::vector<std::string> &operands)
+int RunCheck(const Invocation &invocation)
 {
-    bool json = false;
-    bool strict = false;
-    for (const std::string &operand : operands) {
-        if (operand == "--json") {
-            json = true;
-        } else if (operand == "--strict") {
-            strict = true;
-        } else {
-            fprintf(stderr, "quorvantis: check takes --json and --strict, not %s\n", operand.c_str());
-            return 2;
-        }
+    const bool json = invocation.Has("--json");
+    const bool strict = invocation.Has("--strict");
+    if (!invocation.operands.empty()) {
+        fprintf(stderr, "quorvantis: check takes no arguments\n");
+        return 2;
     }
     CustConfig &config = CustConfig::Instance();
     const CountryXml country = ReadCountryXml(config);

@@ -42,26 +42,38 @@ std::string Findings::Text() const
 
 std::string Findings::Json(const std::string &image) const
 {
-    JsonWriter json;
-    json.BeginObject().Key("image").String(image);
-    json.Key("errors").Int(Errors()).Key("warnings").Int(Warnings());
-    json.Key("findings").BeginArray();
+    std::string text;
+    JsonWriter json(text);
+    json.BeginObject();
+    json.Key("image");
+    json.String(image);
+    json.Key("errors");
+    json.Number(Errors());
+    json.Key("warnings");
+    json.Number(Warnings());
+    json.Key("findings");
+    json.BeginArray();
     for (const Finding &finding : all_) {
         json.BeginObject();
-        json.Key("severity").String(finding.isError ? "error" : "warning");
-        json.Key("kind").String(finding.kind);
-        json.Key("file").String(finding.file);
+        json.Key("severity");
+        json.String(finding.isError ? "error" : "warning");
+        json.Key("kind");
+        json.String(finding.kind);
+        json.Key("file");
+        json.String(finding.file);
         json.Key("line");
         if (finding.line > 0) {
-            json.Int(finding.line);
+            json.Number(finding.line);
         } else {
             json.Null();
         }
-        json.Key("message").String(finding.message);
+        json.Key("message");
+        json.String(finding.message);
         json.EndObject();
     }
-    json.EndArray().EndObject();
-    return json.Text() + "\n";
+    json.EndArray();
+    json.EndObject();
+    return text;
 }
 
 std::string Visible(const std::string &value)

@@ -4,6 +4,8 @@
 // the program restarts itself from there when the run needs a different
 // environment, and the library's load-time step runs only in the restarted
 // program.
+#include "tools/quorvantis/environment.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,35 +15,18 @@
 #include <cstring>
 #include <vector>
 
-#include "tools/quorvantis/environment.h"
+#include "common/device_root.h"
+#include "tools/quorvantis/command_table.h"
+#include "tools/quorvantis/scratch.h"
 
 namespace qvtool {
 namespace {
 
-constexpr const char *TOOL_LOG = "QUORVANTIS_TOOL_LOG";
-
-// Written before this program's own initializers run, so it needs none.
-char g_newLog[PATH_MAX];
-
-// A fresh file for the run's log lines, made once per process.
-const char *NewLogFile()
-{
-    if (g_newLog[0] != '\0') {
-        return g_newLog;
-    }
-    const std::string name = "/tmp/quorvantis-log.XXXXXX";
-    if (name.size() >= sizeof(g_newLog)) {
-        return nullptr;
-    }
-    memcpy(g_newLog, name.c_str(), name.size() + 1);
-    int fd = mkstemp(g_newLog);
-    if (fd < 0) {
-        g_newLog[0] = '\0';
-        return nullptr;
-    }
-    close(fd);
-    return g_newLog;
-}
+constexpr const char *TOOL_LOG = "QUORVANTIS_TOOL_LOG";         // the --log file of the run
+constexpr const char *TOOL_SCRATCH = "QUORVANTIS_TOOL_SCRATCH"; // the run's scratch directory
+constexpr const char *TOOL_OWNER = "QUORVANTIS_TOOL_OWNER";     // pid of the process that removes it
+constexpr const char *TOOL_STORE = "QUORVANTIS_TOOL_STORE";     // the store the scratch copy was made from
+constexpr const char *TOOL_RESTARTED = "QUORVANTIS_TOOL_RESTARTED";
 
 // The C library is not set up yet when preinit functions run: getenv and
 // setenv do not work there, so the environment is read from envp and handed
@@ -56,31 +41,69 @@ const char *FindIn(char **env, const std::string &name)
     return nullptr;
 }
 
+bool IsEmpty(const char *value)
+{
+    return value == nullptr || *value == '\0';
+}
+
 struct Change {
     std::string name;
     std::string value;
 };
 
-// The variables of the run that env lacks or holds otherwise.
-std::vector<Change> NeededChanges(const Options &options, char **env)
+// A run that may write to the image: a writing command, run for real.
+bool MayWrite(const CommandLine &line, bool parsed)
 {
-    std::vector<Change> changes;
+    return parsed && line.command != nullptr && line.command->writesImage && !line.help && !line.version;
+}
+
+// The variables of the run that env lacks or holds otherwise; makes the
+// scratch directory they name. False with error set when it cannot.
+bool PlanEnvironment(const CommandLine &line, bool parsed, char **env, std::vector<Change> &changes,
+                     std::string &error)
+{
     const char *root = FindIn(env, "QUORVANTIS_ROOT");
-    if (root == nullptr || options.root != root) {
-        changes.push_back({"QUORVANTIS_ROOT", options.root});
+    if (root == nullptr || line.root != root) {
+        changes.push_back({"QUORVANTIS_ROOT", line.root});
+    }
+    const bool prepared = FindIn(env, TOOL_SCRATCH) != nullptr;
+    const bool readOnly = !MayWrite(line, parsed);
+    std::string scratch;
+    if (!prepared && (readOnly || line.log)) {
+        const char *tmp = FindIn(env, "TMPDIR");
+        if (!MakeScratchDir(tmp != nullptr ? tmp : "", scratch)) {
+            error = std::string("cannot make a scratch directory: ") + strerror(errno);
+            return false;
+        }
+        changes.push_back({TOOL_SCRATCH, scratch});
+        changes.push_back({TOOL_OWNER, std::to_string(getpid())});
+    }
+    if (!prepared && readOnly) {
+        const char *store = FindIn(env, "QUORVANTIS_PROPERTIES");
+        const std::string original = !IsEmpty(store) ? store : quorvantis::HostPathIn(line.root, "/data/properties");
+        const std::string copy = scratch + "/properties";
+        if (!original.empty() && !CopyFile(original, copy) && errno != ENOENT) {
+            error = "cannot copy the property store " + original + ": " + strerror(errno);
+            RemoveTree(scratch);
+            return false;
+        }
+        changes.push_back({"QUORVANTIS_PROPERTIES", copy});
+        changes.push_back({TOOL_STORE, original});
     }
     const char *current = FindIn(env, "QUORVANTIS_LOG");
-    if (options.log) {
-        const char *known = FindIn(env, TOOL_LOG);
-        const char *log = known != nullptr ? known : NewLogFile();
-        if (log != nullptr && (current == nullptr || strcmp(current, log) != 0)) {
-            changes.push_back({TOOL_LOG, log});
-            changes.push_back({"QUORVANTIS_LOG", log});
+    if (line.log && !prepared) {
+        const std::string log = scratch + "/log";
+        if (!WriteNewFile(log, "")) {
+            error = std::string("cannot make the log file: ") + strerror(errno);
+            RemoveTree(scratch);
+            return false;
         }
-    } else if (current == nullptr) {
+        changes.push_back({TOOL_LOG, log});
+        changes.push_back({"QUORVANTIS_LOG", log});
+    } else if (IsEmpty(current)) {
         changes.push_back({"QUORVANTIS_LOG", "/dev/null"});
     }
-    return changes;
+    return true;
 }
 
 bool IsChanged(const char *entry, const std::vector<Change> &changes)
@@ -95,15 +118,21 @@ bool IsChanged(const char *entry, const std::vector<Change> &changes)
 
 void RestartWithEnvironment(int argc, char **argv, char **envp)
 {
-    Options options;
-    std::string error;
-    if (!ParseOptions(argc, argv, FindIn(envp, "QUORVANTIS_ROOT"), options, error) || options.command == "help") {
+    if (FindIn(envp, TOOL_RESTARTED) != nullptr) {
         return;
     }
-    const std::vector<Change> changes = NeededChanges(options, envp);
+    CommandLine line;
+    std::string error;
+    const bool parsed = ParseCommandLine(argc, argv, FindIn(envp, "QUORVANTIS_ROOT"), line, error);
+    std::vector<Change> changes;
+    if (!PlanEnvironment(line, parsed, envp, changes, error)) {
+        fprintf(stderr, "quorvantis: %s\n", error.c_str());
+        _exit(1);
+    }
     if (changes.empty()) {
         return;
     }
+    changes.push_back({TOOL_RESTARTED, "1"});
     std::vector<std::string> entries;
     for (char **entry = envp; entry != nullptr && *entry != nullptr; ++entry) {
         if (!IsChanged(*entry, changes)) {
@@ -118,7 +147,7 @@ void RestartWithEnvironment(int argc, char **argv, char **envp)
         env.push_back(&entry[0]);
     }
     env.push_back(nullptr);
-    execve("/proc/self/exe", argv, env.data());
+    execve(SelfPath(), argv, env.data());
     // Under user-mode emulation without a binfmt handler the program cannot
     // start itself again; main applies the environment instead, so every
     // call from there on reads the image, and only the load-time step saw
@@ -127,6 +156,10 @@ void RestartWithEnvironment(int argc, char **argv, char **envp)
         fprintf(stderr, "quorvantis: cannot restart itself: %s\n", strerror(errno));
         _exit(1);
     }
+    const char *scratch = FindIn(env.data(), TOOL_SCRATCH);
+    if (scratch != nullptr && FindIn(envp, TOOL_SCRATCH) == nullptr) {
+        RemoveTree(scratch);
+    }
 }
 
 __attribute__((section(".preinit_array"), used)) void (*const g_restartWithEnvironment)(int, char **, char **) =
@@ -134,17 +167,58 @@ __attribute__((section(".preinit_array"), used)) void (*const g_restartWithEnvir
 
 } // namespace
 
-void ApplyEnvironment(const Options &options)
+bool ApplyEnvironment(const CommandLine &line, bool parsed)
 {
-    for (const Change &change : NeededChanges(options, environ)) {
+    std::vector<Change> changes;
+    std::string error;
+    if (!PlanEnvironment(line, parsed, environ, changes, error)) {
+        fprintf(stderr, "quorvantis: %s\n", error.c_str());
+        return false;
+    }
+    for (const Change &change : changes) {
         setenv(change.name.c_str(), change.value.c_str(), 1);
     }
+    return true;
 }
 
 std::string RunLogFile()
 {
     const char *log = getenv(TOOL_LOG);
     return log != nullptr ? log : "";
+}
+
+std::string ScratchDir()
+{
+    const char *dir = getenv(TOOL_SCRATCH);
+    return dir != nullptr ? dir : "";
+}
+
+std::string OriginalPropertyStore()
+{
+    const char *store = getenv(TOOL_STORE);
+    return store != nullptr ? store : "";
+}
+
+void RemoveScratch()
+{
+    const char *owner = getenv(TOOL_OWNER);
+    if (owner != nullptr && std::to_string(getpid()) == owner && !ScratchDir().empty()) {
+        RemoveTree(ScratchDir());
+    }
+}
+
+const char *SelfPath()
+{
+    // Filled before this program's own initializers run, so it needs none.
+    static char path[PATH_MAX];
+    if (path[0] == '\0') {
+        const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+        if (length <= 0) {
+            return "/proc/self/exe";
+        }
+        path[length] = '\0';
+    }
+    return path;
 }
 
 } // namespace qvtool

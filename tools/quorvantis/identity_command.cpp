@@ -11,12 +11,22 @@
 #include "config/oem_vendor_country.h"
 #include "platform/oeminfo/oeminfo.h"
 #include "tools/quorvantis/commands.h"
+#include "tools/quorvantis/json_writer.h"
 
 namespace qvtool {
 namespace {
 
 constexpr long BOARD_ID_BYTES = 16;
 const char *const LOCALE_PROPERTY = "persist.sys.locale";
+
+// A fact with where it came from, or why it is missing.
+struct Sourced {
+    const char *key;   // in JSON
+    const char *label; // in the text
+    int result;
+    std::string value;
+    std::string source;
+};
 
 void Report(const char *fact, int result, const std::string &value, const std::string &source)
 {
@@ -79,9 +89,9 @@ std::string CountrySource(int result)
 
 } // namespace
 
-int RunIdentity(const std::vector<std::string> &operands)
+int RunIdentity(const Invocation &invocation)
 {
-    if (!operands.empty()) {
+    if (!invocation.operands.empty()) {
         fprintf(stderr, "quorvantis: identity takes no arguments\n");
         return 2;
     }
@@ -93,9 +103,36 @@ int RunIdentity(const std::vector<std::string> &operands)
     std::string countryId;
     const int countryResult = config.GetCurCountryId(countryId);
 
-    Report("board id", boardResult, boardId, BoardIdSource(config, boardResult));
-    Report("vendor country", vendorResult, vendorCountry, VendorCountrySource(vendorResult, vendorCountry));
-    Report("country", countryResult, countryId, CountrySource(countryResult));
+    const Sourced facts[] = {
+        {"board", "board id", boardResult, boardId, BoardIdSource(config, boardResult)},
+        {"vendor_country", "vendor country", vendorResult, vendorCountry,
+         VendorCountrySource(vendorResult, vendorCountry)},
+        {"country", "country", countryResult, countryId, CountrySource(countryResult)},
+    };
+    if (invocation.Has("--json")) {
+        std::string text;
+        JsonWriter json(text);
+        json.BeginObject();
+        for (const Sourced &fact : facts) {
+            json.Key(fact.key);
+            json.BeginObject();
+            json.Key("value");
+            if (fact.result == 0) {
+                json.String(fact.value);
+            } else {
+                json.Null();
+            }
+            json.Key("source");
+            json.String(fact.source);
+            json.EndObject();
+        }
+        json.EndObject();
+        fputs(text.c_str(), stdout);
+    } else {
+        for (const Sourced &fact : facts) {
+            Report(fact.label, fact.result, fact.value, fact.source);
+        }
+    }
     return boardResult == 0 && vendorResult == 0 && countryResult == 0 ? 0 : 1;
 }
 

@@ -1,57 +1,18 @@
-#include <climits>
 #include <cstdio>
-#include <cstring>
 
 #include "common/misc_helps.h"
 #include "config/cust_config.h"
+#include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
+#include "tools/quorvantis/customization.h"
+#include "tools/quorvantis/json_writer.h"
 
 namespace qvtool {
 namespace {
 
-struct Fact {
-    bool known = false;
-    std::string value;
-    std::string Shown() const { return known ? value : "(unavailable)"; }
-};
-
-struct DeviceFacts {
-    Fact boardId;
-    Fact vendorCountry;
-    Fact country;
-};
-
-DeviceFacts ReadFacts(CustConfig &config)
-{
-    DeviceFacts facts;
-    facts.boardId.known = config.GetBoardId(facts.boardId.value) == 0;
-    facts.vendorCountry.known = config.GetVendorCountry(facts.vendorCountry.value) == 0;
-    facts.country.known = config.GetCurCountryId(facts.country.value) == 0;
-    return facts;
-}
-
-// Control characters written out: the facts and the version are shown as
-// read, a version's line end included.
-std::string Visible(const std::string &text)
-{
-    std::string shown;
-    for (unsigned char c : text) {
-        if (c == '\n') {
-            shown += "\\n";
-        } else if (c < 0x20 || c == 0x7F) {
-            char escaped[8];
-            snprintf(escaped, sizeof(escaped), "\\x%02X", c);
-            shown += escaped;
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    return shown;
-}
-
 void Line(const char *label, const std::string &value)
 {
-    printf("%-18s%s\n", label, Visible(value).c_str());
+    printf("%-18s%s\n", label, VisibleText(value).c_str());
 }
 
 std::string Joined(const std::vector<std::string> &items)
@@ -69,7 +30,7 @@ std::string DescribeRow(const CustConfig::ParamRegionInfo &row)
         " extraPath=" + row.extraPath;
 }
 
-std::string WhyRegionTable(CustConfig &config, const DeviceFacts &facts)
+std::string WhyRegionTable(CustConfig &config, const Customization &facts)
 {
     const std::string head = "the country XML holds a region table (PATH_GROUP); ";
     std::vector<CustConfig::ParamRegionInfo> rows;
@@ -80,7 +41,7 @@ std::string WhyRegionTable(CustConfig &config, const DeviceFacts &facts)
         return head + "without a vendor country no row is tried, so \"normal\" applies";
     }
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (config.MatchExtraPath(rows[i], facts.boardId.value, facts.vendorCountry.value, facts.country.value)) {
+        if (config.MatchExtraPath(rows[i], facts.board.value, facts.vendorCountry.value, facts.country.value)) {
             return head + "row " + std::to_string(i + 1) + " of " + std::to_string(rows.size()) +
                 " matches first: " + DescribeRow(rows[i]);
         }
@@ -95,7 +56,7 @@ bool CeForcedByProperty()
 }
 
 // Why the CE decision came out as it did, given the CE list.
-std::string WhyCe(CustConfig &config, const DeviceFacts &facts, bool inForce)
+std::string WhyCe(CustConfig &config, const Customization &facts, bool inForce)
 {
     if (inForce && CeForcedByProperty()) {
         return "ro.config.ce_authenticate is 1";
@@ -111,63 +72,106 @@ std::string WhyCe(CustConfig &config, const DeviceFacts &facts, bool inForce)
     return "the country " + facts.country.value + (inForce ? " is on" : " is not on") + list;
 }
 
-std::string Mode(CustConfig &config, const std::string &subDir, const DeviceFacts &facts, std::string &why)
+std::string Why(CustConfig &config, const Customization &facts)
 {
-    if (config.useExtraPath) {
-        why = WhyRegionTable(config, facts);
-        return "region table";
+    if (facts.mode == "region-table") {
+        return WhyRegionTable(config, facts);
     }
-    if (subDir == "ce") {
-        why = "no region table; " + WhyCe(config, facts, true);
-        return "CE";
+    if (facts.mode == "ce") {
+        return "no region table; " + WhyCe(config, facts, true);
     }
-    if (subDir != "normal") {
-        why = "no region table, CE not in force (" + WhyCe(config, facts, false) +
+    if (facts.mode == "vendor-country") {
+        return "no region table, CE not in force (" + WhyCe(config, facts, false) +
             "); the stored vendor country is in the vendor-country table";
-        return "vendor country";
     }
-    why = "no region table, CE not in force (" + WhyCe(config, facts, false) + "), and the vendor country " +
+    return "no region table, CE not in force (" + WhyCe(config, facts, false) + "), and the vendor country " +
         (facts.vendorCountry.known ? "is not in the vendor-country table" : "cannot be read");
-    return "default";
 }
 
-std::string FullPath(void (*exported)(char *, size_t), const std::string &name)
+std::string Shown(const Fact &fact)
 {
-    char buffer[PATH_MAX] = {};
-    if (name.size() >= sizeof(buffer)) {
-        return "(name too long)";
+    return fact.known ? fact.value : "(unavailable)";
+}
+
+void PrintText(const Customization &facts, const std::string &why, const Fact &published, const std::string &version)
+{
+    Line("board identifier", Shown(facts.board));
+    Line("vendor country", Shown(facts.vendorCountry));
+    Line("country", Shown(facts.country));
+    Line("mode", ModeLabel(facts.mode));
+    Line("  why", why);
+    Line("parameter root", facts.root.empty() ? "(none: names are passed back unchanged)" : facts.root);
+    Line("subdirectory", facts.subdirectory);
+    Line("published", published.known ? "vendor.audio.cust_extra_path=" + published.value
+                                      : "(vendor.audio.cust_extra_path not set)");
+    Line("version", version);
+    for (const FilePaths &file : facts.files) {
+        printf("%s\n", VisibleText(file.name).c_str());
+        Line("  configuration", file.configuration);
+        Line("  parameter", file.path);
     }
-    memcpy(buffer, name.c_str(), name.size());
-    exported(buffer, sizeof(buffer));
-    return buffer;
+}
+
+void FactValue(JsonWriter &json, const std::string &key, const Fact &fact)
+{
+    json.Key(key);
+    if (fact.known) {
+        json.String(fact.value);
+    } else {
+        json.Null();
+    }
+}
+
+void PrintJson(const Customization &facts, const std::string &why, const Fact &published, const std::string &version)
+{
+    std::string text;
+    JsonWriter json(text);
+    json.BeginObject();
+    FactValue(json, "board", facts.board);
+    FactValue(json, "vendor_country", facts.vendorCountry);
+    FactValue(json, "country", facts.country);
+    json.Key("mode");
+    json.String(facts.mode);
+    json.Key("why");
+    json.String(why);
+    FactValue(json, "parameter_root", Fact {!facts.root.empty(), facts.root});
+    json.Key("subdirectory");
+    json.String(facts.subdirectory);
+    FactValue(json, "published", published);
+    json.Key("version");
+    json.String(version);
+    json.Key("files");
+    json.BeginArray();
+    for (const FilePaths &file : facts.files) {
+        json.BeginObject();
+        json.Key("name");
+        json.String(file.name);
+        json.Key("configuration");
+        json.String(file.configuration);
+        json.Key("path");
+        json.String(file.path);
+        json.Key("exists");
+        json.Bool(file.exists);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+    fputs(text.c_str(), stdout);
 }
 
 } // namespace
 
-int RunInspect(const std::vector<std::string> &operands)
+int RunInspect(const Invocation &invocation)
 {
     CustConfig &config = CustConfig::Instance();
-    const DeviceFacts facts = ReadFacts(config);
-    Line("board identifier", facts.boardId.Shown());
-    Line("vendor country", facts.vendorCountry.Shown());
-    Line("country", facts.country.Shown());
-
-    const std::string root = config.GetRootPath();
-    const std::string subDir = config.GetParamExtraPath();
-    std::string why;
-    Line("mode", Mode(config, subDir, facts, why));
-    Line("  why", why);
-    Line("parameter root", root.empty() ? "(none: names are passed back unchanged)" : root);
-    Line("subdirectory", subDir);
-    std::string published;
-    Line("published", MiscHelps::PropertyGetValue("vendor.audio.cust_extra_path", published, "")
-                          ? "vendor.audio.cust_extra_path=" + published
-                          : "(vendor.audio.cust_extra_path not set)");
-    Line("version", config.GetParamVersion());
-    for (const std::string &name : operands) {
-        printf("%s\n", Visible(name).c_str());
-        Line("  configuration", FullPath(GetCustXmlPath, name));
-        Line("  parameter", FullPath(GetCustParamPath, name));
+    const Customization facts = DecideCustomization(config, invocation.operands);
+    const std::string why = Why(config, facts);
+    const Fact published = PropertyFact("vendor.audio.cust_extra_path");
+    const std::string version = config.GetParamVersion();
+    if (invocation.Has("--json")) {
+        PrintJson(facts, why, published, version);
+    } else {
+        PrintText(facts, why, published, version);
     }
     return 0;
 }

@@ -5,68 +5,71 @@
 namespace qvtool {
 namespace {
 
-// Length of the well-formed UTF-8 sequence at text[i], or 0 when there is none.
-size_t Utf8SequenceAt(const std::string &text, size_t i)
+// Length of the valid UTF-8 sequence at text[i], 0 when there is none.
+size_t Utf8Length(const std::string &text, size_t i)
 {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
-    size_t length;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
+    size_t length = 0;
+    unsigned min = 0;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
+        min = 0x80;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+        min = 0x800;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
+        min = 0x10000;
     } else {
         return 0;
     }
-    if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) {
+    if (i + length > text.size()) {
         return 0;
     }
-    for (size_t k = i + 2; k < i + length; ++k) {
-        if (byte(k) < 0x80 || byte(k) > 0xBF) {
+    unsigned code = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
             return 0;
         }
+        code = (code << 6) | (byte(i + k) & 0x3F);
     }
-    return length;
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code >= min && code <= 0x10FFFF && !surrogate ? length : 0;
 }
 
 } // namespace
 
-std::string JsonQuoted(const std::string &text)
+std::string JsonString(const std::string &text)
 {
-    std::string quoted = "\"";
-    for (size_t i = 0; i < text.size();) {
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            const size_t length = Utf8SequenceAt(text, i);
-            quoted += length != 0 ? text.substr(i, length) : "\\ufffd";
-            i += length != 0 ? length : 1;
-            continue;
-        }
         if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += static_cast<char>(c);
+            out += '\\';
+            out += static_cast<char>(c);
         } else if (c == '\n') {
-            quoted += "\\n";
+            out += "\\n";
         } else if (c == '\t') {
-            quoted += "\\t";
-        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\t";
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else if (const size_t length = c >= 0x80 ? Utf8Length(text, i) : 0) {
+            out.append(text, i, length);
+            i += length - 1;
+        } else {
             char escaped[8];
             snprintf(escaped, sizeof(escaped), "\\u%04x", c);
-            quoted += escaped;
-        } else {
-            quoted += static_cast<char>(c);
+            out += escaped;
         }
-        ++i;
     }
-    return quoted + "\"";
+    return out + "\"";
+}
+
+void JsonWriter::NewLine()
+{
+    text_ += '\n';
+    text_.append(2 * hasItems_.size(), ' ');
 }
 
 void JsonWriter::BeforeValue()
@@ -75,71 +78,81 @@ void JsonWriter::BeforeValue()
         afterKey_ = false;
         return;
     }
-    if (!hasMembers_.empty()) {
-        if (hasMembers_.back()) {
-            text_ += ", ";
+    if (!hasItems_.empty()) {
+        if (hasItems_.back()) {
+            text_ += ',';
         }
-        hasMembers_.back() = true;
+        hasItems_.back() = true;
+        NewLine();
     }
 }
 
-JsonWriter &JsonWriter::BeginObject()
+void JsonWriter::Close(char bracket)
+{
+    const bool hadItems = hasItems_.back();
+    hasItems_.pop_back();
+    if (hadItems) {
+        NewLine();
+    }
+    text_ += bracket;
+    if (hasItems_.empty()) {
+        text_ += '\n';
+    }
+}
+
+void JsonWriter::BeginObject()
 {
     BeforeValue();
     text_ += '{';
-    hasMembers_.push_back(false);
-    return *this;
+    hasItems_.push_back(false);
 }
 
-JsonWriter &JsonWriter::EndObject()
+void JsonWriter::EndObject()
 {
-    hasMembers_.pop_back();
-    text_ += '}';
-    return *this;
+    Close('}');
 }
 
-JsonWriter &JsonWriter::BeginArray()
+void JsonWriter::BeginArray()
 {
     BeforeValue();
     text_ += '[';
-    hasMembers_.push_back(false);
-    return *this;
+    hasItems_.push_back(false);
 }
 
-JsonWriter &JsonWriter::EndArray()
+void JsonWriter::EndArray()
 {
-    hasMembers_.pop_back();
-    text_ += ']';
-    return *this;
+    Close(']');
 }
 
-JsonWriter &JsonWriter::Key(const std::string &name)
+void JsonWriter::Key(const std::string &key)
 {
     BeforeValue();
-    text_ += JsonQuoted(name) + ": ";
+    text_ += JsonString(key) + ": ";
     afterKey_ = true;
-    return *this;
 }
 
-JsonWriter &JsonWriter::String(const std::string &value)
+void JsonWriter::String(const std::string &value)
 {
     BeforeValue();
-    text_ += JsonQuoted(value);
-    return *this;
+    text_ += JsonString(value);
 }
 
-JsonWriter &JsonWriter::Int(long long value)
-{
-    BeforeValue();
-    text_ += std::to_string(value);
-    return *this;
-}
-
-JsonWriter &JsonWriter::Null()
+void JsonWriter::Null()
 {
     BeforeValue();
     text_ += "null";
-    return *this;
+}
+
+void JsonWriter::Bool(bool value)
+{
+    BeforeValue();
+    text_ += value ? "true" : "false";
+}
+
+void JsonWriter::Number(long long value)
+{
+    BeforeValue();
+    text_ += std::to_string(value);
 }
 
 } // namespace qvtool

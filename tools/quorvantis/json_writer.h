@@ -6,30 +6,35 @@
 
 namespace qvtool {
 
-// text as a JSON string literal, quotes included. Control characters are
-// escaped; bytes that are not UTF-8 become U+FFFD, so the output always parses.
-std::string JsonQuoted(const std::string &text);
+// A JSON string literal, quotes included. Texts are bytes of no assumed
+// encoding: valid UTF-8 passes through, control characters and any byte
+// that is not part of valid UTF-8 are written as \u00XX.
+std::string JsonString(const std::string &text);
 
-// Writes one JSON value into a string; commas and nesting are the writer's
-// business. Each value call after Key is that member's value.
+// Writes one JSON value, indented by two blanks a level, into text. Keys and
+// values are given in order; the writer places commas and line breaks.
 class JsonWriter {
 public:
-    JsonWriter &BeginObject();
-    JsonWriter &EndObject();
-    JsonWriter &BeginArray();
-    JsonWriter &EndArray();
-    JsonWriter &Key(const std::string &name);
-    JsonWriter &String(const std::string &value);
-    JsonWriter &Int(long long value);
-    JsonWriter &Null();
+    explicit JsonWriter(std::string &text) : text_(text) {}
 
-    const std::string &Text() const { return text_; }
+    void BeginObject();
+    void EndObject();
+    void BeginArray();
+    void EndArray();
+    void Key(const std::string &key);
+
+    void String(const std::string &value);
+    void Null();
+    void Bool(bool value);
+    void Number(long long value);
 
 private:
     void BeforeValue();
+    void Close(char bracket);
+    void NewLine();
 
-    std::string text_;
-    std::vector<bool> hasMembers_; // one per open object or array
+    std::string &text_;
+    std::vector<bool> hasItems_; // per open container
     bool afterKey_ = false;
 };
 

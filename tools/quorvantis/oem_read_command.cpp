@@ -7,8 +7,9 @@
 
 namespace qvtool {
 
-int RunOemRead(const std::vector<std::string> &operands)
+int RunOemRead(const Invocation &invocation)
 {
+    const std::vector<std::string> &operands = invocation.operands;
     OemItem item;
     long long size = 0;
     if (operands.size() != 2 || !ParseOemItem(operands[0], item) ||

@@ -10,22 +10,24 @@ namespace qvtool {
 namespace {
 
 // The bytes of "HEX" or of "--text TEXT"; false when they are not given so.
-bool ParseValue(const std::vector<std::string> &operands, std::vector<uint8_t> &bytes)
+bool ParseValue(const Invocation &invocation, std::vector<uint8_t> &bytes)
 {
-    if (operands.size() == 3 && operands[1] == "--text") {
-        bytes.assign(operands[2].begin(), operands[2].end());
-        return true;
+    if (invocation.Has("--text")) {
+        const std::string text = invocation.Value("--text");
+        bytes.assign(text.begin(), text.end());
+        return invocation.operands.size() == 1;
     }
-    return operands.size() == 2 && ParseHex(operands[1], bytes);
+    return invocation.operands.size() == 2 && ParseHex(invocation.operands[1], bytes);
 }
 
 } // namespace
 
-int RunOemWrite(const std::vector<std::string> &operands)
+int RunOemWrite(const Invocation &invocation)
 {
+    const std::vector<std::string> &operands = invocation.operands;
     OemItem item;
     std::vector<uint8_t> bytes;
-    if (operands.empty() || !ParseOemItem(operands[0], item) || !ParseValue(operands, bytes) || bytes.empty() ||
+    if (operands.empty() || !ParseOemItem(operands[0], item) || !ParseValue(invocation, bytes) || bytes.empty() ||
         bytes.size() > MAX_OEM_ITEM_SIZE) {
         fprintf(stderr, "quorvantis: oem write takes ID[:SUBID] and HEX or --text TEXT, 1 to %d bytes\n",
                 MAX_OEM_ITEM_SIZE);

@@ -20,8 +20,9 @@ bool RestartRequested()
 // The library published its choice while this program loaded, so the
 // properties given here stand for a change made after the audio server
 // loaded it, for instance a new locale.
-int RunRefresh(const std::vector<std::string> &operands)
+int RunRefresh(const Invocation &invocation)
 {
+    const std::vector<std::string> &operands = invocation.operands;
     for (const std::string &assignment : operands) {
         const size_t eq = assignment.find('=');
         if (eq == std::string::npos || eq == 0) {

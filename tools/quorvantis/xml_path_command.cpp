@@ -6,8 +6,9 @@
 
 namespace qvtool {
 
-int RunXmlPath(const std::vector<std::string> &operands)
+int RunXmlPath(const Invocation &invocation)
 {
+    const std::vector<std::string> &operands = invocation.operands;
     if (operands.size() != 1) {
         fprintf(stderr, "quorvantis: xml-path takes exactly one file name\n");
         return 2;

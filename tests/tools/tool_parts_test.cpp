@@ -1,0 +1,121 @@
+// The tool's parts that stand alone: JSON text, the board node a variant
+// lays, and the scratch directories of runs.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/temp_dir.h"
+#include "tools/quorvantis/json_writer.h"
+#include "tools/quorvantis/scratch.h"
+#include "tools/quorvantis/variant_plan.h"
+
+namespace {
+
+TEST(JsonString, EscapesWhatJsonCannotHoldAndKeepsUtf8)
+{
+    const struct {
+        int line;
+        std::string text;
+        std::string json;
+    } cases[] = {
+        {__LINE__, "", "\"\""},
+        {__LINE__, "a\"b\\c", "\"a\\\"b\\\\c\""},
+        {__LINE__, "V1.0.3\n", "\"V1.0.3\\n\""},
+        {__LINE__, std::string("\0\x1f\x7f", 3), "\"\\u0000\\u001f\\u007f\""},
+        {__LINE__, "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5", "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5\""},
+        // Bytes that are no UTF-8: a stray continuation, an overlong form,
+        // a cut sequence, a surrogate.
+        {__LINE__, "\x80", "\"\\u0080\""},
+        {__LINE__, "\xc0\xaf", "\"\\u00c0\\u00af\""},
+        {__LINE__, "\xe2\x82", "\"\\u00e2\\u0082\""},
+        {__LINE__, "\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(qvtool::JsonString(c.text), c.json);
+    }
+}
+
+TEST(JsonWriter, PlacesCommasAndIndents)
+{
+    std::string text;
+    qvtool::JsonWriter json(text);
+    json.BeginArray();
+    json.BeginObject();
+    json.Key("a");
+    json.Null();
+    json.Key("b");
+    json.BeginArray();
+    json.EndArray();
+    json.Key("c");
+    json.Bool(true);
+    json.EndObject();
+    json.Number(-3);
+    json.EndArray();
+    EXPECT_EQ(text, "[\n  {\n    \"a\": null,\n    \"b\": [],\n    \"c\": true\n  },\n  -3\n]\n");
+}
+
+TEST(BoardNodeBytes, SpellsTheIdentifierInTheCellsLowBytes)
+{
+    const struct {
+        int line;
+        std::string id;
+        bool formed;
+    } cases[] = {
+        {__LINE__, "8563", true},
+        {__LINE__, "0000", true},
+        {__LINE__, "255255255255", true},
+        {__LINE__, "12100", true},   // 1,2,10,0: a first try of 100 leaves no digit for the last cell
+        {__LINE__, "2562555", true}, // 256 fits no cell, but 2,56,25,55 does
+        {__LINE__, "123", false},
+        {__LINE__, "2560000", false}, // no cell holds 256, and none is written 00
+        {__LINE__, "00000", false},
+        {__LINE__, "2552552552550", false},
+        {__LINE__, "12a4", false},
+        {__LINE__, "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        std::array<uint8_t, 16> node {};
+        node.fill(0xEE);
+        ASSERT_EQ(qvtool::BoardNodeBytes(c.id, node), c.formed);
+        if (!c.formed) {
+            continue;
+        }
+        std::string spelt;
+        for (size_t cell = 0; cell < 4; ++cell) {
+            EXPECT_EQ(node[cell * 4], 0);
+            EXPECT_EQ(node[cell * 4 + 1], 0);
+            EXPECT_EQ(node[cell * 4 + 2], 0);
+            spelt += std::to_string(node[cell * 4 + 3]);
+        }
+        EXPECT_EQ(spelt, c.id);
+    }
+}
+
+bool Exists(const std::string &path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+TEST(MakeScratchDir, RemovesTheDirectoriesOfRunsNoLongerAlive)
+{
+    qvtest::TempDir base;
+    const std::string live = "quorvantis-run." + std::to_string(getpid()) + ".live";
+    base.WriteFile("quorvantis-run.999999999.dead/properties", "a=b\n"); // beyond any process id
+    base.WriteFile(live + "/properties", "a=b\n");
+    base.WriteFile("quorvantis-run.notapid/properties", "a=b\n");
+    base.WriteFile("other.1/file", "");
+    std::string dir;
+    ASSERT_TRUE(qvtool::MakeScratchDir(base.path(), dir));
+    EXPECT_EQ(dir.compare(0, base.path().size() + 1, base.path() + "/"), 0);
+    EXPECT_TRUE(Exists(dir));
+    EXPECT_FALSE(Exists(base.path() + "/quorvantis-run.999999999.dead"));
+    EXPECT_TRUE(Exists(base.path() + "/" + live));
+    EXPECT_TRUE(Exists(base.path() + "/quorvantis-run.notapid"));
+    EXPECT_TRUE(Exists(base.path() + "/other.1"));
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+#include "tools/quorvantis/command_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tools/quorvantis/commands.h"
+
+namespace qvtool {
+
+const CommandInfo COMMANDS[] = {
+    {"inspect", RunInspect, false, "--json", "[--json] [NAME...]",
+     "device facts, customization mode and why, parameter root and subdirectory,\n"
+     "version, and the configuration and parameter paths of each NAME"},
+    {"variants", RunVariants, false, "--board= --vendor= --locale= --ce= --from= --json",
+     "[--board LIST] [--vendor LIST] [--locale LIST] [--ce LIST] [--from FILE] [--json] [NAME...]",
+     "the library's decision for every combination of the values given (comma-separated;\n"
+     "a fact not given keeps the image's value), or for each row of the CSV FILE with\n"
+     "the header board,vendor_country,locale,ce; the parameter path of each NAME"},
+    {"identity", RunIdentity, false, "--json", "[--json]",
+     "board id, vendor country and country, each with its source"},
+    {"check", RunCheck, false, "--json --strict", "[--json] [--strict]",
+     "what will go wrong on the image, one finding a line; exit status 1 on an error\n"
+     "(with --strict, on a warning too)"},
+    {"xml-path", RunXmlPath, false, "", "NAME", "full path of configuration file NAME under the parameter root"},
+    {"refresh", RunRefresh, true, "", "[KEY=VALUE...]",
+     "set the given properties (as a settings change would), then re-evaluate\n"
+     "the customization and tell whether an audio-server restart was requested"},
+    {"prop get", RunPropGet, false, "", "KEY", "value of a system property"},
+    {"prop set", RunPropSet, true, "", "KEY VALUE", "set a system property in the image's store"},
+    {"oem read", RunOemRead, false, "", "ID[:SUBID] SIZE", "hex dump of SIZE bytes of OEM item ID (sub-item SUBID)"},
+    {"oem write", RunOemWrite, true, "--text=", "ID[:SUBID] (HEX | --text TEXT)",
+     "store the bytes given in hex, or the bytes of TEXT, as the item"},
+    {"calib read", RunCalibRead, false, "", "DEVICE", "the calibration block of DEVICE (spk, rcv1 or rcv2) in hex"},
+    {"calib write", RunCalibWrite, true, "", "DEVICE HEX", "store the 24-byte block given in hex as DEVICE's calibration"},
+    {"calib dump", RunCalibDump, false, "", "", "both stored calibration records: versions and all three blocks"},
+    {"help", RunHelp, false, "", "[COMMAND]", "this text, or the usage of COMMAND"},
+    // One variant of "variants", run by it in the variant's environment.
+    {"variant-row", RunVariantRow, false, "", "[NAME...]", nullptr},
+};
+const size_t COMMAND_COUNT = sizeof(COMMANDS) / sizeof(COMMANDS[0]);
+
+namespace {
+
+// Whether the blank-separated list names option; "=" after it marks a value.
+bool ListHas(const char *list, const std::string &option, bool &takesValue)
+{
+    for (const char *p = list; *p != '\0';) {
+        const char *end = p + strcspn(p, " ");
+        size_t length = static_cast<size_t>(end - p);
+        const bool valued = length > 0 && p[length - 1] == '=';
+        if (option.size() == length - (valued ? 1 : 0) && option.compare(0, option.size(), p, option.size()) == 0) {
+            takesValue = valued;
+            return true;
+        }
+        p = *end == '\0' ? end : end + 1;
+    }
+    return false;
+}
+
+std::string FirstWord(const char *name)
+{
+    return std::string(name, strcspn(name, " "));
+}
+
+// Edits (insertions, deletions, substitutions, swaps of neighbours) from a to b.
+size_t Distance(const std::string &a, const std::string &b)
+{
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) {
+        d[i][0] = i;
+    }
+    for (size_t j = 0; j <= b.size(); ++j) {
+        d[0][j] = j;
+    }
+    for (size_t i = 1; i <= a.size(); ++i) {
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// The listed name (or, within group, member) nearest to word, if near enough
+// to be a slip of the keys.
+std::string Nearest(const std::string &word, const std::string &group)
+{
+    std::string best;
+    size_t bestDistance = 3;
+    for (size_t i = 0; i < COMMAND_COUNT; ++i) {
+        const std::string name = COMMANDS[i].name;
+        if (COMMANDS[i].summary == nullptr) {
+            continue;
+        }
+        std::string candidate;
+        if (group.empty()) {
+            candidate = FirstWord(COMMANDS[i].name);
+        } else if (name.compare(0, group.size() + 1, group + " ") == 0) {
+            candidate = name.substr(group.size() + 1);
+        } else {
+            continue;
+        }
+        const size_t distance = Distance(word, candidate);
+        if (distance < bestDistance && distance < word.size()) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// "read, write" for the group "oem"; empty when word names no group.
+std::string GroupMembers(const std::string &word)
+{
+    std::string members;
+    for (size_t i = 0; i < COMMAND_COUNT; ++i) {
+        const std::string name = COMMANDS[i].name;
+        if (name.compare(0, word.size() + 1, word + " ") == 0) {
+            members += (members.empty() ? "" : ", ") + name.substr(word.size() + 1);
+        }
+    }
+    return members;
+}
+
+const CommandInfo *Named(const std::string &name)
+{
+    for (size_t i = 0; i < COMMAND_COUNT; ++i) {
+        if (name == COMMANDS[i].name) {
+            return &COMMANDS[i];
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool IsGlobalOption(const std::string &name, bool &takesValue)
+{
+    return ListHas("--root= --log -h --help --version", name, takesValue);
+}
+
+bool IsCommandOption(const std::string &name, bool &takesValue)
+{
+    for (size_t i = 0; i < COMMAND_COUNT; ++i) {
+        if (ListHas(COMMANDS[i].options, name, takesValue)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AcceptsOption(const CommandInfo &command, const std::string &name, bool &takesValue)
+{
+    return ListHas(command.options, name, takesValue);
+}
+
+const CommandInfo *TakeCommand(std::vector<std::string> &words, std::string &error)
+{
+    const std::string word = words[0];
+    const std::string members = GroupMembers(word);
+    if (!members.empty()) {
+        const CommandInfo *member = words.size() > 1 ? Named(word + " " + words[1]) : nullptr;
+        if (member != nullptr) {
+            words.erase(words.begin(), words.begin() + 2);
+            return member;
+        }
+        error = word + " takes one of: " + members;
+        const std::string near = words.size() > 1 ? Nearest(words[1], word) : "";
+        if (!near.empty()) {
+            error += "; did you mean " + word + " " + near + "?";
+        }
+        return nullptr;
+    }
+    const CommandInfo *command = Named(word);
+    if (command != nullptr) {
+        words.erase(words.begin());
+        return command;
+    }
+    error = "unknown command " + word;
+    const std::string near = Nearest(word, "");
+    error += near.empty() ? "; quorvantis --help lists the commands" : "; did you mean " + near + "?";
+    return nullptr;
+}
+
+} // namespace qvtool

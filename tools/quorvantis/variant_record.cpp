@@ -1,0 +1,82 @@
+#include "tools/quorvantis/variant_record.h"
+
+#include <sstream>
+
+namespace qvtool {
+namespace {
+
+// A known value is "=" and the value with "\" and line ends escaped; an
+// unknown one is "?".
+std::string EncodeFact(const Fact &fact)
+{
+    if (!fact.known) {
+        return "?\n";
+    }
+    std::string line = "=";
+    for (char c : fact.value) {
+        if (c == '\\') {
+            line += "\\\\";
+        } else if (c == '\n') {
+            line += "\\n";
+        } else {
+            line += c;
+        }
+    }
+    return line + "\n";
+}
+
+bool DecodeFact(std::istream &in, Fact &fact)
+{
+    std::string line;
+    if (!std::getline(in, line) || line.empty() || (line[0] != '=' && line != "?")) {
+        return false;
+    }
+    fact.known = line[0] == '=';
+    fact.value.clear();
+    for (size_t i = 1; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+            fact.value += line[++i] == 'n' ? '\n' : line[i];
+        } else {
+            fact.value += line[i];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string EncodeRow(const VariantRow &row)
+{
+    std::string text = EncodeFact(row.board) + EncodeFact(row.vendorCountry) + EncodeFact(row.locale) +
+                       EncodeFact(row.ce) + EncodeFact({true, row.mode}) + EncodeFact({true, row.subdirectory});
+    for (const FilePaths &file : row.files) {
+        text += EncodeFact({true, file.path}) + EncodeFact({file.exists, ""});
+    }
+    return text;
+}
+
+bool DecodeRow(const std::string &text, const std::vector<std::string> &names, VariantRow &row)
+{
+    std::istringstream in(text);
+    Fact mode;
+    Fact subdirectory;
+    if (!DecodeFact(in, row.board) || !DecodeFact(in, row.vendorCountry) || !DecodeFact(in, row.locale) ||
+        !DecodeFact(in, row.ce) || !DecodeFact(in, mode) || !DecodeFact(in, subdirectory)) {
+        return false;
+    }
+    row.mode = mode.value;
+    row.subdirectory = subdirectory.value;
+    row.files.clear();
+    for (const std::string &name : names) {
+        Fact path;
+        Fact exists;
+        if (!DecodeFact(in, path) || !DecodeFact(in, exists)) {
+            return false;
+        }
+        row.files.push_back({name, "", path.value, exists.known});
+    }
+    std::string rest;
+    return !std::getline(in, rest);
+}
+
+} // namespace qvtool

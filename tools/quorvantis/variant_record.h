@@ -1,0 +1,30 @@
+#ifndef QUORVANTIS_TOOLS_VARIANT_RECORD_H
+#define QUORVANTIS_TOOLS_VARIANT_RECORD_H
+
+#include <string>
+#include <vector>
+
+#include "tools/quorvantis/customization.h"
+
+namespace qvtool {
+
+// What one variant run reports: the four facts as the library read them,
+// the decision, and each name's parameter path.
+struct VariantRow {
+    Fact board;
+    Fact vendorCountry;
+    Fact locale;
+    Fact ce;
+    std::string mode;
+    std::string subdirectory;
+    std::vector<FilePaths> files;
+};
+
+// The row as the variant run hands it to "variants": one line a field.
+std::string EncodeRow(const VariantRow &row);
+// The row back, the files named by names; false when text is not a whole row.
+bool DecodeRow(const std::string &text, const std::vector<std::string> &names, VariantRow &row);
+
+} // namespace qvtool
+
+#endif
