@@ -80,9 +80,6 @@ void Drive(ParseXml &doc, int depth)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // Most inputs are rejected with an error line; written to standard
-    // error, the log would take most of the run's time.
-    setenv("QUORVANTIS_LOG", "/dev/null", 1);
     // The document path is a host path; no device image may remap it.
     unsetenv("QUORVANTIS_ROOT");
     // libFuzzer keeps coverage counters inside every instrumented module,

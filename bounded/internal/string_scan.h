@@ -9,8 +9,10 @@
 // hardware either. The bytes loaded outside [s, s + max) never decide the
 // result: the first block's leading bytes are shifted out, and a terminator
 // at or past max gives max.
-// Address and hardware-address sanitizers would report those extra bytes, so
-// sanitized builds measure with the platform strnlen, whose checks are exact.
+// Address, hardware-address, memory and thread sanitizers would report those
+// extra bytes (the thread sanitizer as a use after free when the block holds
+// freed heap), so sanitized builds measure with the platform strnlen, whose
+// checks are exact.
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_STRING_SCAN_H
 #define QUORVANTIS_BOUNDED_INTERNAL_STRING_SCAN_H
 
@@ -19,11 +21,12 @@
 #include <cstring>
 
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(hwaddress_sanitizer) || __has_feature(memory_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(hwaddress_sanitizer) || __has_feature(memory_sanitizer) || \
+    __has_feature(thread_sanitizer)
 #define SEC_SCAN_PLATFORM 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_HWADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_HWADDRESS__) || defined(__SANITIZE_THREAD__)
 #define SEC_SCAN_PLATFORM 1
 #endif
 

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -68,6 +69,12 @@ int HiLogPrintDictNew(int /*type*/, int level, unsigned int domain, const char *
     if (fmt == nullptr) {
         return -1;
     }
+    // Like the device's log service, the stand-in never writes into the
+    // process's own standard error unless asked to.
+    const char *sink = getenv("QUORVANTIS_LOG");
+    if (sink == nullptr || *sink == '\0') {
+        return 0;
+    }
     const std::string format = StripPrivacyMarkers(fmt);
     va_list args;
     va_start(args, fmt);
@@ -91,12 +98,11 @@ int HiLogPrintDictNew(int /*type*/, int level, unsigned int domain, const char *
     snprintf(head, sizeof(head), " %d %c 0x%X ", static_cast<int>(getpid()), LevelLetter(level), domain);
     const std::string line = TimeStamp() + head + (tag != nullptr ? tag : "") + ": " + text + "\n";
 
-    // One write per line on an O_APPEND descriptor keeps lines whole across processes.
-    const char *sink = getenv("QUORVANTIS_LOG");
-    if (sink == nullptr || *sink == '\0') {
+    if (strcmp(sink, "stderr") == 0) {
         qvplatform::WriteAll(STDERR_FILENO, line);
         return static_cast<int>(line.size());
     }
+    // One write per line on an O_APPEND descriptor keeps lines whole across processes.
     int fd = open(sink, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         return -1;

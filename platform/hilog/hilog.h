@@ -1,8 +1,9 @@
 /*
  * Host stand-in for the platform logging service.
  *
- * Each message becomes one line in the file named by QUORVANTIS_LOG (appended)
- * or on standard error:
+ * Each message becomes one line, sent where QUORVANTIS_LOG says: unset or
+ * empty drops it, "stderr" writes it to standard error, any other value names
+ * the file it is appended to (./stderr for a file of that name):
  *   2026-12-22 11:28:18.123 4242 I 0xD002562 Quorvantis: text
  * The "{public}" / "{private}" markers of the format are dropped before
  * formatting, and one trailing newline of the text is removed.

@@ -73,12 +73,44 @@ void SkipExternalSubset(void *, const xmlChar *, const xmlChar *, const xmlChar 
 
 void DropError(void *, xmlErrorPtr) {}
 
+void DropMessage(void *, const char *, ...) {}
+
+// Some of libxml2's errors bypass the parser context: those of the encoding
+// converters ("input conversion failed ...") go to its handlers for the
+// thread, which print on standard error by default. They are set aside for
+// the length of a parse and put back afterwards, so that a program using
+// libxml2 itself keeps its own.
+class QuietThreadHandlers {
+public:
+    QuietThreadHandlers()
+        : generic_(xmlGenericError), genericContext_(xmlGenericErrorContext), structured_(xmlStructuredError),
+          structuredContext_(xmlStructuredErrorContext)
+    {
+        xmlSetGenericErrorFunc(nullptr, DropMessage);
+        xmlSetStructuredErrorFunc(nullptr, DropError);
+    }
+    ~QuietThreadHandlers()
+    {
+        xmlSetGenericErrorFunc(genericContext_, generic_);
+        xmlSetStructuredErrorFunc(structuredContext_, structured_);
+    }
+    QuietThreadHandlers(const QuietThreadHandlers &) = delete;
+    QuietThreadHandlers &operator=(const QuietThreadHandlers &) = delete;
+
+private:
+    xmlGenericErrorFunc generic_;
+    void *genericContext_;
+    xmlStructuredErrorFunc structured_;
+    void *structuredContext_;
+};
+
 int ParseDocument(const std::string &content, xmlDocPtr &doc)
 {
     doc = nullptr;
     if (content.size() > static_cast<size_t>(INT32_MAX)) {
         return XML_PARSER_EFBIG;
     }
+    QuietThreadHandlers quiet;
     xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(content.data(), static_cast<int>(content.size()));
     if (ctxt == nullptr) {
         return XML_PARSER_ENOMEM;

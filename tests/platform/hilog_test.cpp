@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "hilog.h"
+#include "tests/support/stderr_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -39,6 +41,49 @@ TEST_F(HiLog, WritesOneLineWithStampPidLevelDomainAndTag)
     EXPECT_THAT(lines[0], testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3} " +
                                                 pid + " I 0xD002562 Quorvantis: F:61: root is /odm/"));
     EXPECT_THAT(lines[1], testing::EndsWith(" E 0xD002562 Quorvantis: 50% done"));
+}
+
+// The process's standard error is its own: a line reaches it only when asked.
+TEST_F(HiLog, SendsLinesWhereQuorvantisLogSays)
+{
+    struct Row {
+        const char *name;
+        const char *value; // nullptr: unset
+        bool toStderr;
+        bool toFile;
+    };
+    const std::string file = dir_.path() + "/chosen.log";
+    const Row rows[] = {
+        {"unset", nullptr, false, false},
+        {"empty", "", false, false},
+        {"stderr", "stderr", true, false},
+        {"a file", file.c_str(), false, true},
+    };
+    // A relative "stderr" would land here if it were taken as a file name.
+    const std::string cwd = dir_.MakeDir("cwd");
+    char oldCwd[4096];
+    ASSERT_NE(getcwd(oldCwd, sizeof(oldCwd)), nullptr);
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        unlink(file.c_str());
+        if (row.value == nullptr) {
+            unsetenv("QUORVANTIS_LOG");
+        } else {
+            setenv("QUORVANTIS_LOG", row.value, 1);
+        }
+        const std::string err = qvtest::StderrOf([] {
+            HiLogPrintDictNew(3, 6, 0xD002562, "Quorvantis", 0, 0, "%{public}s:%{public}d: open file fail", "F", 7);
+        });
+        const std::string line = " E 0xD002562 Quorvantis: F:7: open file fail\n";
+        EXPECT_EQ(err.find(line) != std::string::npos, row.toStderr) << err;
+        EXPECT_EQ(access(file.c_str(), F_OK) == 0, row.toFile);
+        if (row.toFile) {
+            EXPECT_THAT(qvtest::ReadFileText(file), testing::EndsWith(line));
+        }
+        EXPECT_NE(access((cwd + "/stderr").c_str(), F_OK), 0);
+    }
+    ASSERT_EQ(chdir(oldCwd), 0);
 }
 
 TEST_F(HiLog, LinesStayWholeWhenProcessesAppendTogether)

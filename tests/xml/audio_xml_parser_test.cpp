@@ -1,12 +1,14 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/support/log_capture.h"
 #include "tests/support/requires_device_root.h"
+#include "tests/support/stderr_capture.h"
 #include "tests/support/temp_dir.h"
 #include "xml/parse_xml.h"
 
@@ -369,18 +371,25 @@ TEST_F(AudioXmlParser, MalformedOrHostileDocumentsDoNotOpen)
         {__LINE__, "network entity", "<!DOCTYPE a [<!ENTITY s SYSTEM \"http://192.0.2.1/x\">]><a>&s;</a>"},
         {__LINE__, "nesting beyond the depth limit", Nested(5000)},
         {__LINE__, "over the size limit", "<a>" + std::string(4u << 20, ' ') + "</a>"},
+        {__LINE__, "bytes invalid in the declared encoding",
+         "<?xml version=\"1.0\" encoding=\"EUC-JP\"?><a v=\"\xff\xfe\x8e\"/>"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message() << "line " << c.line << ": " << c.what);
-        const std::string path = Write(c.xml, "bad.xml");
-        qvtest::LogCapture log;
-        {
-            ParseXml doc(path);
-            EXPECT_FALSE(doc.IsValid());
-            EXPECT_EQ(doc.GetFirstNode("-Ta"), -1);
+    // libxml2 reports some of these (the encoding converters' errors) past the
+    // parser context; none of its messages may reach standard error.
+    const std::string err = qvtest::StderrOf([&] {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(::testing::Message() << "line " << c.line << ": " << c.what);
+            const std::string path = Write(c.xml, "bad.xml");
+            qvtest::LogCapture log;
+            {
+                ParseXml doc(path);
+                EXPECT_FALSE(doc.IsValid());
+                EXPECT_EQ(doc.GetFirstNode("-Ta"), -1);
+            }
+            EXPECT_TRUE(log.Contains("open file " + path + " fail"));
         }
-        EXPECT_TRUE(log.Contains("open file " + path + " fail"));
-    }
+    });
+    EXPECT_EQ(err, "");
     // Not regular files: nothing to read, and a FIFO without a writer must not stall the open.
     ASSERT_EQ(mkfifo((root_.path() + "/chip_prod/etc/audio/fifo.xml").c_str(), 0644), 0);
     for (const char *path :
@@ -389,6 +398,29 @@ TEST_F(AudioXmlParser, MalformedOrHostileDocumentsDoNotOpen)
         ParseXml doc(path);
         EXPECT_FALSE(doc.IsValid());
     }
+}
+
+int g_heard = 0;
+
+void CountMessage(void *, const char *, ...)
+{
+    ++g_heard;
+}
+
+// A program that uses libxml2 itself keeps its own handlers, and they hear
+// nothing of the documents opened here.
+TEST_F(AudioXmlParser, ProgramsOwnLibxmlHandlersStayInPlace)
+{
+    int marker = 0;
+    xmlSetGenericErrorFunc(&marker, CountMessage);
+    {
+        ParseXml doc(Write("<?xml version=\"1.0\" encoding=\"EUC-JP\"?><a v=\"\xff\xfe\"/>"));
+        EXPECT_FALSE(doc.IsValid());
+    }
+    EXPECT_EQ(g_heard, 0);
+    EXPECT_EQ(xmlGenericError, CountMessage);
+    EXPECT_EQ(xmlGenericErrorContext, &marker);
+    xmlSetGenericErrorFunc(nullptr, nullptr);
 }
 
 // An external DTD is not loaded: its default attributes never appear, and
