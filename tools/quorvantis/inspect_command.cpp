@@ -108,7 +108,8 @@ void PrintText(const Customization &facts, const std::string &why, const Fact &p
     for (const FilePaths &file : facts.files) {
         printf("%s\n", VisibleText(file.name).c_str());
         Line("  configuration", file.configuration);
-        Line("  parameter", file.path);
+        // A path to nothing is what the image's author most needs to see.
+        Line("  parameter", file.exists ? file.path : file.path + "  (no such file in the image)");
     }
 }
 
