@@ -10,7 +10,10 @@
 #          a stub built from Debian's libc++ with its namespace renamed
 #          (cmake/libcxx-stub.cmake); nothing of this build runs here.
 # Every compile and link flag of both lives in this file, so that any
-# project built "as the device builds" includes it and nothing else.
+# project built "as the device builds" includes it and nothing else. They
+# are the *_INIT values: a preset that sets CMAKE_<LANG>_FLAGS or a
+# CMAKE_*_LINKER_FLAGS itself replaces them, so extra flags go into the
+# per-configuration variables (CMAKE_CXX_FLAGS_RELEASE, ...).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
@@ -46,7 +49,6 @@ if(QUORVANTIS_LIBC STREQUAL "glibc")
   set(_qv_triple aarch64-linux-gnu)
   set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
   string(APPEND _qv_link " -stdlib=libc++ -L${_qv_libcxx_lib}")
-  set(CMAKE_CXX_STANDARD_LIBRARIES_INIT "")
   # The arm64 glibc comes from the multiarch packages, where the emulated
   # loader finds it by itself; libc++ is found through the guest's library
   # path. No -L prefix: with one, qemu-user here hangs in forked children and
