@@ -12,14 +12,17 @@ include(CMakePackageConfigHelpers)
 
 set(QUORVANTIS_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/quorvantis)
 set(QUORVANTIS_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quorvantis)
-# Headers of the library folders that declare nothing exported.
-set(QUORVANTIS_PRIVATE_HEADERS device_root.h oem_vendor_country.h)
+# Headers of the library folders that only its own sources use.
+set(QUORVANTIS_PRIVATE_HEADERS device_root.h oem_vendor_country.h init_order.h xml_ops.h cust_log_macros.h)
 
-# Sources include headers from the tree's root ("bounded/bounded.h"); the
-# installed tree keeps that layout below its own include folder. A cross
+# The installed tree keeps the source layout below include/quorvantis/, and
+# consumers write #include <quorvantis/config/cust_config.h> with nothing but
+# include/ on their path. Installed headers therefore include one another
+# relative to themselves ("../common/api.h"); the library's sources and its
+# private headers include from the tree's root ("common/api.h"). A cross
 # linker does not follow the library's $ORIGIN run path, so consumers also
 # get the folder where the platform libraries it needs are found.
-target_include_directories(Quorvantis INTERFACE $<INSTALL_INTERFACE:${QUORVANTIS_INSTALL_INCLUDEDIR}>)
+target_include_directories(Quorvantis INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_link_options(Quorvantis INTERFACE
   $<INSTALL_INTERFACE:LINKER:-rpath-link,$<INSTALL_PREFIX>/${CMAKE_INSTALL_LIBDIR}>)
 set_target_properties(Quorvantis PROPERTIES EXPORT_NAME Quorvantis)

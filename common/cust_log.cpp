@@ -1,4 +1,4 @@
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 
 #include <elf.h>
 #include <link.h>

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "common/device_root.h"
 #include "property.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/api.h"
+#include "api.h"
 
 // Stateless helpers for properties, files, strings, directories and time stamps.
 class QUORVANTIS_API MiscHelps {
@@ -28,8 +28,9 @@ public:
     // Creates the last component of directory (mode 0770; parents must exist).
     // True when directory is a directory afterwards.
     static bool CreateDir(const std::string &directory);
-    // Removes directory and everything below it; links are removed, never
-    // followed. True when directory could be listed, whatever was removed.
+    // Removes directory and everything below it; links, the one given
+    // included, are removed themselves and never followed. True when the
+    // path no longer exists afterwards.
     static bool DeleteDir(const std::string &directory);
     // Appends directory + name for every subdirectory whose name begins with
     // prefix (every one when prefix is empty), then sorts the whole list

@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -6,10 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "common/device_root.h"
 #include "common/misc_helps.h"
+#include "common/remove_tree.h"
+#include "common/unique_fd.h"
 
 namespace {
 
@@ -29,6 +33,19 @@ DirHandle OpenListing(const std::string &directory)
 bool IsDotOrDotDot(const char *name)
 {
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+// A path ending in "/" would have the system follow a link there.
+std::string WithoutTrailingSlashes(const std::string &path)
+{
+    const size_t end = path.find_last_not_of('/');
+    return end == std::string::npos ? path : path.substr(0, end + 1);
+}
+
+bool EntryIsGone(const std::string &entry)
+{
+    struct stat info {};
+    return lstat(entry.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 } // namespace
@@ -55,29 +72,29 @@ bool MiscHelps::CreateDir(const std::string &directory)
 
 bool MiscHelps::DeleteDir(const std::string &directory)
 {
-    if (access(quorvantis::HostPath(directory).c_str(), F_OK) != 0) {
+    // The entry itself, not what a link there leads to.
+    const std::string path = WithoutTrailingSlashes(directory);
+    const std::string entry = quorvantis::HostEntryPath(path);
+    struct stat info {};
+    if (lstat(entry.c_str(), &info) != 0) {
         CUST_LOG_ERROR("access %{public}s fail", directory.c_str());
         return false;
     }
-    DirHandle listing = OpenListing(directory);
-    if (listing == nullptr) {
+    // As rmdir refuses them: "." or ".." would name a directory through the
+    // path before it, a link included.
+    const std::string last = path.substr(path.rfind('/') + 1);
+    if (last == "." || last == "..") {
         return false;
     }
-    while (const dirent *entry = readdir(listing.get())) {
-        if (IsDotOrDotDot(entry->d_name)) {
-            continue;
-        }
-        const std::string path = directory + "/" + entry->d_name;
-        if (entry->d_type == DT_DIR) {
-            DeleteDir(path);
-        } else {
-            // The entry itself: a link goes, its target stays.
-            remove(quorvantis::HostEntryPath(path).c_str());
-        }
+    quorvantis::UniqueFd top(open(entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (top.IsValid()) {
+        quorvantis::RemoveTreeBelow(std::move(top));
+        (void)rmdir(entry.c_str());
+    } else if (lstat(entry.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        (void)unlink(entry.c_str()); // a link given goes itself; its target stays
     }
-    listing.reset();
-    rmdir(quorvantis::HostEntryPath(directory).c_str());
-    return true;
+    // Whatever could not be removed on the way, the path tells.
+    return EntryIsGone(entry);
 }
 
 void MiscHelps::GetSubDir(const std::string &directory, const std::string &prefix, std::list<std::string> &subDirs)

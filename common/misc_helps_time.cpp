@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "bounded/bounded.h"
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "common/misc_helps.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "str_parms.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/api.h"
+#include "api.h"
 
 // The platform's key-value parameter set (libosalbase.z.so), opaque here.
 struct StrParms;

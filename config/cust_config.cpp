@@ -1,7 +1,14 @@
 #include "config/cust_config.h"
 
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "common/misc_helps.h"
+#include "config/param_roots.h"
+
+// The flags are atomic yet keep the layout of plain bools: callers built
+// against either see the same object.
+static_assert(sizeof(std::atomic<bool>) == sizeof(bool) && alignof(std::atomic<bool>) == alignof(bool),
+              "an atomic flag is laid out as a bool");
+static_assert(std::atomic<bool>::is_always_lock_free, "an atomic flag is a plain byte, no lock");
 
 CustConfig::CustConfig()
     : ceCountryXmlPath("/chip_prod/etc/audio/ce_country/ce_country.xml"),
@@ -25,13 +32,7 @@ CustConfig &CustConfig::Instance()
 
 std::string CustConfig::GetRootPath()
 {
-    static const char *const candidates[] = {
-        "/odm/etc/acdbdata/",
-        "/product/etc/acdbdata/",
-        "/vendor/etc/acdbdata/",
-        "/system/etc/acdbdata/",
-    };
-    for (const char *candidate : candidates) {
+    for (const char *candidate : PARAM_ROOTS) {
         if (MiscHelps::IsFileExist(candidate, true)) {
             CUST_LOG_INFO("audio param root path is %{public}s\n", candidate);
             return candidate;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/api.h"
+#include "../common/api.h"
 
 // Knows where this device's customized audio configuration and parameter
 // files live. Reach the shared object through Instance(); nothing is cached,
@@ -72,7 +72,9 @@ public:
     std::string mtkBoardIdPath;
     std::string vornBoardIdPath;
     std::atomic<bool> isInited;
-    bool useCeParam;
+    // Atomic: every parameter-path call outside region-table mode stores the
+    // CE decision afresh, from whatever thread it runs on.
+    std::atomic<bool> useCeParam;
     bool useExtraPath;
 };
 

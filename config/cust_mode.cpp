@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "common/misc_helps.h"
 #include "config/cust_config.h"
 #include "xml/parse_xml.h"

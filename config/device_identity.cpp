@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "common/device_root.h"
 #include "common/misc_helps.h"
 #include "config/cust_config.h"

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "bounded/bounded.h"
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "config/cust_config.h"
 
 namespace {

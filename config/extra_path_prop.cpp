@@ -1,4 +1,4 @@
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "common/init_order.h"
 #include "common/misc_helps.h"
 #include "config/cust_config.h"
@@ -20,7 +20,12 @@ void SetAudioExtraPathProp()
     // Published whatever it is, "normal" and the empty path included: the
     // audio server reads what this load decided.
     const std::string extraPath = config.GetExtraPath();
-    (void)MiscHelps::PropertySetValue(EXTRA_PATH_PROP, extraPath);
+    if (!MiscHelps::PropertySetValue(EXTRA_PATH_PROP, extraPath)) {
+        // Nothing is published then, and change detection stays off until
+        // the next load: say so instead of claiming the value was set.
+        CUST_LOG_ERROR("set prop %{public}s to %{public}s failed", EXTRA_PATH_PROP, extraPath.c_str());
+        return;
+    }
     CUST_LOG_INFO("set prop cust_extra_path %{public}s", extraPath.c_str());
 }
 
@@ -48,11 +53,11 @@ void CustConfig::RefCountry()
         }
         CUST_LOG_INFO("cust_extra changed restart audioserver");
     } else {
+        // One exchange: of callers that see the same change at once, one asks for the restart.
         const bool ceParam = GetCeParamFlag();
-        if (ceParam == useCeParam) {
+        if (useCeParam.exchange(ceParam) == ceParam) {
             return;
         }
-        useCeParam = ceParam;
         CUST_LOG_INFO("ce_country: need refresh country audio para, reset audioserver");
     }
     (void)MiscHelps::PropertySetValue(RESTART_AUDIO_SERVER_PROP, "true");

@@ -1,38 +1,6 @@
-#include <cstdint>
-#include <cstring>
-
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "config/cust_config.h"
-#include "config/oem_vendor_country.h"
-#include "platform/oeminfo/oeminfo.h"
-
-namespace {
-struct VendorParamDir {
-    const char *vendorCountry; // as stored in the OEM information
-    const char *subDir;
-};
-
-// Keyed by the raw stored text: no "demo" rewrite here, so demo/gcf finds no row.
-constexpr VendorParamDir VENDOR_PARAM_DIRS[] = {
-    {"cmcciot/cn", "cmcciot"},
-    {"cmccft/cn", "cmcciot"},
-    {"telecomiot/cn", "telecomiot"},
-    {"unicomiot/cn", "telecomiot"},
-    {"qz/gcf", "gcf"},
-    {"alliot/cn", "telecomiot"},
-    {"qz/spcseas", "rcm"},
-};
-
-const char *FindVendorParamDir(const std::string &vendorCountry)
-{
-    for (const VendorParamDir &row : VENDOR_PARAM_DIRS) {
-        if (vendorCountry == row.vendorCountry) {
-            return row.subDir;
-        }
-    }
-    return nullptr;
-}
-} // namespace
+#include "config/vendor_param_dir.h"
 
 // Region-table mode is fixed at Init; the CE decision and the vendor country
 // are read afresh on every call.
@@ -42,18 +10,20 @@ std::string CustConfig::GetParamExtraPath()
         CUST_LOG_ERROR("use the extra patch config");
         return GetExtraPath();
     }
-    useCeParam = GetCeParamFlag();
-    if (useCeParam) {
+    // The decision is taken from this call's own result: another thread may
+    // store its own in between.
+    const bool ceParam = GetCeParamFlag();
+    useCeParam = ceParam;
+    if (ceParam) {
         CUST_LOG_INFO("use ce param");
         return "ce";
     }
-    uint8_t stored[OEM_VENDOR_COUNTRY_SIZE] = {};
-    if (rmt_oeminfo_read(OEM_VENDOR_COUNTRY_ID, OEM_VENDOR_COUNTRY_SIZE, stored) != 0) {
+    std::string vendorCountry;
+    if (!quorvantis::ReadStoredVendorCountry(vendorCountry)) {
         CUST_LOG_ERROR("vendor_contry oeminfo read fail");
         return "normal";
     }
-    const char *text = reinterpret_cast<const char *>(stored);
-    const char *subDir = FindVendorParamDir(std::string(text, strnlen(text, sizeof(stored))));
+    const char *subDir = quorvantis::FindVendorParamDir(vendorCountry);
     if (subDir != nullptr) {
         CUST_LOG_INFO("use %{public}s param", subDir);
         return subDir;

@@ -1,4 +1,4 @@
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "common/misc_helps.h"
 #include "config/cust_config.h"
 #include "knode/knode.h"

@@ -1,17 +1,16 @@
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "config/cust_config.h"
+#include "config/region_wildcard.h"
 #include "xml/parse_xml.h"
 
 namespace {
-// Constants, not std::string: the extra path is chosen while the library
+// A constant, not std::string: the extra path is chosen while the library
 // loads, possibly before this file's dynamic initializers have run.
-// Exactly these three lower-case letters; "ALL" is an ordinary value.
-constexpr const char *WILDCARD = "all";
 constexpr const char *DEFAULT_EXTRA_PATH = "normal";
 
 bool FieldMatches(const std::string &rowValue, const std::string &deviceValue)
 {
-    return rowValue == WILDCARD || rowValue == deviceValue;
+    return rowValue == REGION_WILDCARD || rowValue == deviceValue;
 }
 } // namespace
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "common/api.h"
-#include "common/unique_fd.h"
+#include "../common/api.h"
+#include "../common/unique_fd.h"
 
 // One kernel node (a device-tree property, a sysfs attribute or a device
 // file), opened on the first operation that needs it and closed on destruction.

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "bounded/bounded.h"
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "knode/knode.h"
 
 namespace {
@@ -32,7 +32,9 @@ int KnodeReader::ReadRawStr(std::string &str)
         return -ENODEV;
     }
     char buffer[RAW_TEXT_SIZE] = {};
-    ssize_t got = ReadOnce(fd.Get(), buffer, sizeof(buffer));
+    // One byte short of the buffer: the last one is the terminator, and a
+    // byte read into it would be consumed from the node yet never returned.
+    ssize_t got = ReadOnce(fd.Get(), buffer, sizeof(buffer) - 1);
     if (got < 0) {
         CUST_LOG_ERROR("read file %{public}s len %{public}d failed, error is %{public}s", path.c_str(),
                        static_cast<int>(got), strerror(errno));

@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "common/init_order.h"
 #include "platform/oeminfo/oeminfo.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/api.h"
+#include "../common/api.h"
 
 // One OEM item: its name, the service's item id and sub-id, and its size.
 // Every read and write of the item transfers exactly size bytes.

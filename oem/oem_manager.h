@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/api.h"
+#include "../common/api.h"
 
 // An OEM item computed by this library's code rather than stored whole.
 // Either handler may be empty.

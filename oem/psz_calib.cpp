@@ -2,10 +2,11 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <mutex>
 #include <string>
 
 #include "bounded/bounded.h"
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "oem/oem_adapter.h"
 
 // The records are stored as they lie in memory.
@@ -98,9 +99,15 @@ static int PszReadRcvOem(PszDevice device, PszCalibPara *para)
     return 0;
 }
 
+// Both receivers' blocks live in one item, written read-modify-write: one
+// receiver write at a time in this process, or one of two writers at once
+// would put back the other receiver's block as it was before.
+static std::mutex g_rcvWriteLock;
+
 // Replaces one receiver's block in the stored record, keeping the other's.
 static int PszWriteRcvOem(PszDevice device, const PszCalibPara *para)
 {
+    std::lock_guard<std::mutex> hold(g_rcvWriteLock);
     PszRcvOemInfo info {};
     const int ret = PszReadOem(PSZ_RCV_ITEM, &info, sizeof(info));
     if (ret != 0 || info.version != PSZ_OEM_VERSION) {

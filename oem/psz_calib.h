@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-#include "common/api.h"
+#include "../common/api.h"
 
 #ifdef __cplusplus
 #include <vector>
@@ -61,8 +61,10 @@ extern "C" {
 
 /* Stores para as device's block. A receiver's write keeps the other
  * receiver's block, unless the stored record cannot be read or has another
- * version: then the other block is stored as zeros. Callers serialize
- * receiver writes. */
+ * version: then the other block is stored as zeros. A receiver's write reads,
+ * changes and writes back the item both receivers share: threads of one
+ * process may write at once, the library serializes them; writers in
+ * different processes must serialize receiver writes themselves. */
 QUORVANTIS_API int PszWriteCalibPara(PszDevice device, const PszCalibPara *para);
 
 /* Fetches device's block into para: all zeros when no calibration is stored. */

@@ -3,9 +3,10 @@
 #include <dlfcn.h>
 
 #include "bounded/bounded.h"
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "common/device_root.h"
 #include "common/init_order.h"
+#include "xml/xml_ops.h"
 
 // Load order. The library's other load-time initializers (the extra-path
 // publication among them) open documents, so the reference-count table must

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/api.h"
-#include "xml/xml_ops.h"
+#include "../common/api.h"
+#include "xml_parser_table.h"
 
 // A copyable handle on one XML document opened by the parser library
 // "libaudio_xml_parser.so", which each opening handle loads at run time.
@@ -71,18 +71,15 @@ public:
     static std::mutex cntsMutex;
 
 private:
-    // Helpers stay out of the exported interface.
-#define PARSE_XML_LOCAL __attribute__((visibility("hidden")))
-    PARSE_XML_LOCAL bool ZeroTables();
-    PARSE_XML_LOCAL bool LoadParserLibrary();
+    QUORVANTIS_LOCAL bool ZeroTables();
+    QUORVANTIS_LOCAL bool LoadParserLibrary();
     // Drops this handle's share; true when it was the document's last.
-    PARSE_XML_LOCAL bool DropShare();
-    PARSE_XML_LOCAL void CloseDocument();
-    PARSE_XML_LOCAL void UnloadParserLibrary();
+    QUORVANTIS_LOCAL bool DropShare();
+    QUORVANTIS_LOCAL void CloseDocument();
+    QUORVANTIS_LOCAL void UnloadParserLibrary();
     template <typename T>
-    PARSE_XML_LOCAL int ReadList(XmlPropListFn<T> slot, const std::string &name, std::vector<T> &value, int &count,
-                 bool &handedOut);
-#undef PARSE_XML_LOCAL
+    QUORVANTIS_LOCAL int ReadList(int (*slot)(XmlDocContext *, const char *, T **, int *), const std::string &name,
+                                  std::vector<T> &value, int &count, bool &handedOut);
 
     std::string fileName;
     bool valid = false;

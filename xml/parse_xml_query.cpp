@@ -107,8 +107,8 @@ int ParseXml::GetPropValue(const std::string &name, std::string &value)
 
 // handedOut: the library gave an array, whose count it reported in count.
 template <typename T>
-int ParseXml::ReadList(XmlPropListFn<T> slot, const std::string &name, std::vector<T> &value, int &count,
-                       bool &handedOut)
+int ParseXml::ReadList(int (*slot)(XmlDocContext *, const char *, T **, int *), const std::string &name,
+                       std::vector<T> &value, int &count, bool &handedOut)
 {
     count = 0;
     handedOut = false;

@@ -9,35 +9,11 @@
 #include <cstring>
 
 #include "common/device_root.h"
+#include "common/unique_fd.h"
 #include "shared/write_all.h"
 
 namespace qvoeminfo {
 namespace {
-
-// A descriptor closed when it goes out of scope.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return fd_; }
-    // Closes now, so that a failing close can be reported.
-    bool Close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // Where an item lives: a file in a store directory, or the process store.
 struct Location {
@@ -93,12 +69,12 @@ int ReadFile(const Location &where, std::vector<uint8_t> &bytes)
     }
     // No link is followed and nothing blocks on a FIFO: what is not a
     // regular file fails below.
-    Fd fd(open(where.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (fd.get() < 0) {
+    quorvantis::UniqueFd fd(open(where.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.Get() < 0) {
         return errno == ENOENT ? 0 : Failure();
     }
     struct stat info {};
-    if (fstat(fd.get(), &info) != 0) {
+    if (fstat(fd.Get(), &info) != 0) {
         return Failure();
     }
     if (!S_ISREG(info.st_mode)) {
@@ -106,7 +82,7 @@ int ReadFile(const Location &where, std::vector<uint8_t> &bytes)
     }
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = read(fd.get(), bytes.data() + done, bytes.size() - done);
+        ssize_t n = read(fd.Get(), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -123,8 +99,8 @@ int ReadFile(const Location &where, std::vector<uint8_t> &bytes)
 
 int SyncDir(const std::string &dir)
 {
-    Fd fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0 || fsync(fd.get()) != 0) {
+    quorvantis::UniqueFd fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() < 0 || fsync(fd.Get()) != 0) {
         return Failure();
     }
     return 0;
@@ -147,12 +123,12 @@ int WriteFile(const Location &where, const uint8_t *buf, size_t size)
         return Failure();
     }
     std::string temp = where.dir + "/." + where.path.substr(where.dir.size() + 1) + ".tmp-XXXXXX";
-    Fd fd(mkostemp(&temp[0], O_CLOEXEC));
-    if (fd.get() < 0) {
+    quorvantis::UniqueFd fd(mkostemp(&temp[0], O_CLOEXEC));
+    if (fd.Get() < 0) {
         return Failure();
     }
     errno = 0;
-    bool ok = fchmod(fd.get(), 0644) == 0 && qvplatform::WriteAll(fd.get(), buf, size) && fsync(fd.get()) == 0;
+    bool ok = fchmod(fd.Get(), 0644) == 0 && qvplatform::WriteAll(fd.Get(), buf, size) && fsync(fd.Get()) == 0;
     ok = fd.Close() && ok;
     ok = ok && rename(temp.c_str(), where.path.c_str()) == 0;
     if (!ok) {

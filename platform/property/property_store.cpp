@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/device_root.h"
+#include "common/unique_fd.h"
 #include "shared/read_all.h"
 #include "shared/write_all.h"
 
@@ -88,8 +89,8 @@ bool SplitLine(const std::string &line, std::string &key, std::string &value)
 // or read.
 bool ReadStore(const std::string &path, std::string &text)
 {
-    qvplatform::UniqueFd fd(qvplatform::OpenForReading(path.c_str()));
-    return fd.get() >= 0 && qvplatform::ReadAll(fd.get(), text);
+    quorvantis::UniqueFd fd(qvplatform::OpenForReading(path.c_str()));
+    return fd.Get() >= 0 && qvplatform::ReadAll(fd.Get(), text);
 }
 
 bool LookUp(const std::string &path, const char *key, std::string &value)

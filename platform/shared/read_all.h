@@ -10,27 +10,6 @@
 
 namespace qvplatform {
 
-// Owns one descriptor and closes it on every path, keeping errno as the
-// failure that made the caller give up left it.
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd()
-    {
-        if (fd_ >= 0) {
-            const int saved = errno;
-            close(fd_);
-            errno = saved;
-        }
-    }
-    UniqueFd(const UniqueFd &) = delete;
-    UniqueFd &operator=(const UniqueFd &) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Repeats call while it fails with EINTR. musl has no TEMP_FAILURE_RETRY.
 template <typename Call>
 inline auto RetryOnEintr(Call call)

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <string>
 
+#include "common/unique_fd.h"
 #include "platform/shared/read_all.h"
 #include "xml_parser_internal.h"
 
@@ -20,12 +21,12 @@ namespace {
 int ReadDocumentFile(const char *path, std::string &content)
 {
     // O_NONBLOCK: a FIFO at the path must not stall the open; it is refused below.
-    qvplatform::UniqueFd fd(qvplatform::OpenForReading(path, O_NONBLOCK));
-    if (fd.get() < 0) {
+    quorvantis::UniqueFd fd(qvplatform::OpenForReading(path, O_NONBLOCK));
+    if (fd.Get() < 0) {
         return -errno;
     }
     struct stat st {};
-    if (fstat(fd.get(), &st) != 0) {
+    if (fstat(fd.Get(), &st) != 0) {
         return -errno;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -36,7 +37,7 @@ int ReadDocumentFile(const char *path, std::string &content)
     }
     content.reserve(static_cast<size_t>(st.st_size));
     // The limit is checked again while reading: the file may grow meanwhile.
-    if (!qvplatform::ReadAll(fd.get(), content, XML_PARSER_MAX_DOCUMENT_BYTES)) {
+    if (!qvplatform::ReadAll(fd.Get(), content, XML_PARSER_MAX_DOCUMENT_BYTES)) {
         return errno == EFBIG ? XML_PARSER_EFBIG : -errno;
     }
     return XML_PARSER_OK;

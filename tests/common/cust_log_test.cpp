@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/cust_log.h"
+#include "common/cust_log_macros.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 

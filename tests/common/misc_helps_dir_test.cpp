@@ -1,8 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <list>
 #include <memory>
@@ -76,6 +85,81 @@ TEST_P(MiscHelpsDir, DeleteDirRemovesTheTreeAndOnlyLinksOutOfIt)
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_P(MiscHelpsDir, DeleteDirOfALinkRemovesTheLinkAndKeepsItsTarget)
+{
+    dir_.WriteFile("target/keep", "x");
+    dir_.MakeSymlink("absolute", AbsoluteTarget("target"));
+    dir_.MakeSymlink("relative", "target");
+    dir_.MakeSymlink("dangling", "nowhere");
+    for (const char *link : {"absolute", "relative/", "dangling"}) {
+        SCOPED_TRACE(link);
+        EXPECT_TRUE(MiscHelps::DeleteDir(Dev(link)));
+        EXPECT_TRUE(Exists(Host("target/keep")));
+    }
+    EXPECT_FALSE(Exists(Host("absolute")));
+    EXPECT_FALSE(Exists(Host("relative")));
+    EXPECT_FALSE(Exists(Host("dangling")));
+    // Through "." the path names the target itself: refused, as rmdir does.
+    dir_.MakeSymlink("dotted", "target");
+    EXPECT_FALSE(MiscHelps::DeleteDir(Dev("dotted/.")));
+    EXPECT_TRUE(Exists(Host("target/keep")));
+}
+
+// Descriptors that run out while descending leave no tree behind: the walk
+// holds a few of them whatever the depth.
+TEST_P(MiscHelpsDir, DeleteDirRemovesATreeDeeperThanTheDescriptorLimit)
+{
+    std::string deep = "tree";
+    for (int level = 0; level < 300; ++level) {
+        deep += "/d";
+    }
+    dir_.WriteFile(deep + "/file", "x");
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit low = saved;
+    low.rlim_cur = 128;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    const bool removed = MiscHelps::DeleteDir(Dev("tree"));
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_TRUE(removed);
+    EXPECT_FALSE(Exists(Host("tree")));
+}
+
+// Directories of the tree swapped for links to one outside, over and over
+// while the tree is removed: nothing outside may go.
+TEST_P(MiscHelpsDir, DeleteDirNeverFollowsADirectorySwappedForALink)
+{
+    constexpr int PAIRS = 8;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int i = 0; i < PAIRS; ++i) {
+        pairs.emplace_back(Host("tree/d" + std::to_string(i)), Host("tree/l" + std::to_string(i)));
+    }
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < PAIRS; ++i) {
+            const std::string n = std::to_string(i);
+            dir_.WriteFile("outside/keep" + n, "x");
+            dir_.WriteFile("tree/d" + n + "/file", "x");
+            dir_.MakeSymlink("tree/l" + n, "../outside");
+        }
+        std::atomic<bool> stop {false};
+        std::thread swapper([&pairs, &stop] {
+            while (!stop) {
+                for (const auto &pair : pairs) {
+                    renameat2(AT_FDCWD, pair.first.c_str(), AT_FDCWD, pair.second.c_str(), RENAME_EXCHANGE);
+                }
+            }
+        });
+        MiscHelps::DeleteDir(Dev("tree"));
+        stop = true;
+        swapper.join();
+        for (int i = 0; i < PAIRS; ++i) {
+            ASSERT_TRUE(Exists(Host("outside/keep" + std::to_string(i)))) << "keep" << i;
+        }
+        std::filesystem::remove_all(Host("tree"));
+    }
+}
+
 TEST_P(MiscHelpsDir, DeleteDirOfAMissingPathFails)
 {
     qvtest::LogCapture log;
@@ -90,6 +174,14 @@ TEST_P(MiscHelpsDir, DeleteDirOfAFileListsNothingAndKeepsIt)
     dir_.WriteFile("file", "x");
     EXPECT_FALSE(MiscHelps::DeleteDir(Dev("file")));
     EXPECT_TRUE(Exists(Host("file")));
+}
+
+// Entries the system will not let go: the answer is false, not true.
+TEST(MiscHelpsDeleteDir, ATreeThatStaysIsNoSuccess)
+{
+    qvtest::ScopedEnv noImage("QUORVANTIS_ROOT", "");
+    EXPECT_FALSE(MiscHelps::DeleteDir("/proc/self/fdinfo"));
+    EXPECT_TRUE(Exists("/proc/self/fdinfo"));
 }
 
 TEST_P(MiscHelpsDir, CreateDirMakesOnlyTheLastComponent)

@@ -1,9 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -30,6 +35,19 @@ struct ClockCase {
     bool logs;
 };
 
+// The clock read for type lies between two reads of clock.
+void ExpectReadsClock(int type, clockid_t clock)
+{
+    const uint64_t before = ReadClock(clock);
+    const uint64_t value = MiscHelps::GetSystemTimeNs(type);
+    const uint64_t after = ReadClock(clock);
+    EXPECT_LE(before, value);
+    EXPECT_LE(value, after);
+}
+
+// On an idle host the wall clock and the monotonic one are far apart, while
+// the CPU clocks and the boot-time clock need the cases below to be told
+// apart from their neighbours.
 TEST(MiscHelpsTime, SystemTimeReadsTheClockOfTheTable)
 {
     const ClockCase cases[] = {
@@ -48,11 +66,7 @@ TEST(MiscHelpsTime, SystemTimeReadsTheClockOfTheTable)
     for (const ClockCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "line " << c.line << ", type " << c.type);
         qvtest::LogCapture log;
-        const uint64_t before = ReadClock(c.clock);
-        const uint64_t value = MiscHelps::GetSystemTimeNs(c.type);
-        const uint64_t after = ReadClock(c.clock);
-        EXPECT_LE(before, value);
-        EXPECT_LE(value, after);
+        ExpectReadsClock(c.type, c.clock);
         if (c.logs) {
             ASSERT_EQ(log.Messages().size(), 1U);
             EXPECT_THAT(log.Messages()[0], testing::MatchesRegex("MiscHelps::GetSystemTimeNs:[0-9]+: use type CLOCK_MONOTONIC"));
@@ -61,6 +75,62 @@ TEST(MiscHelpsTime, SystemTimeReadsTheClockOfTheTable)
             EXPECT_TRUE(log.Lines().empty());
         }
     }
+}
+
+// With a single thread the process and thread CPU clocks read alike; a busy
+// second thread puts the process clock well ahead of this thread's.
+TEST(MiscHelpsTime, SystemTimeTellsTheProcessCpuClockFromTheThreadOne)
+{
+    std::atomic<bool> stop {false};
+    std::thread busy([&stop] {
+        while (!stop.load(std::memory_order_relaxed)) {
+        }
+    });
+    constexpr uint64_t APART_NS = 50000000;
+    while (ReadClock(CLOCK_PROCESS_CPUTIME_ID) < ReadClock(CLOCK_THREAD_CPUTIME_ID) + APART_NS) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    stop = true;
+    busy.join();
+    ExpectReadsClock(2, CLOCK_PROCESS_CPUTIME_ID);
+    ExpectReadsClock(3, CLOCK_THREAD_CPUTIME_ID);
+}
+
+// The boot-time clock runs ahead of the monotonic one only by time spent
+// suspended, so on a host that never slept the two cannot be told apart.
+// A time namespace with a boot-time offset separates them, where the host
+// lets a test make one (as root, on a kernel that has them).
+TEST(MiscHelpsTime, SystemTimeTellsTheBootTimeClockFromTheMonotonicOne)
+{
+    constexpr int UNAVAILABLE = 2;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int offsets = unshare(CLONE_NEWTIME) == 0 ? open("/proc/self/timens_offsets", O_WRONLY) : -1;
+        const char shift[] = "boottime 1000 0\n";
+        if (offsets < 0 || write(offsets, shift, sizeof(shift) - 1) < 0) {
+            _exit(UNAVAILABLE);
+        }
+        close(offsets);
+        // The namespace applies to the children of the process that made it.
+        const pid_t reader = fork();
+        if (reader == 0) {
+            const uint64_t before = ReadClock(CLOCK_BOOTTIME);
+            const uint64_t value = MiscHelps::GetSystemTimeNs(4);
+            const uint64_t after = ReadClock(CLOCK_BOOTTIME);
+            const bool apart = ReadClock(CLOCK_MONOTONIC) + 999000000000ULL < before;
+            _exit(apart && before <= value && value <= after ? 0 : 1);
+        }
+        int status = 0;
+        _exit(reader > 0 && waitpid(reader, &status, 0) == reader && WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == UNAVAILABLE) {
+        GTEST_SKIP() << "no time namespace for a test here: the boot-time clock reads as the monotonic one";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "type 4 read another clock than CLOCK_BOOTTIME";
 }
 
 TEST(MiscHelpsTime, CurrentTimeIsWallClockMicroseconds)

@@ -132,7 +132,10 @@ TEST(CustConfigConstruction, StoresTheFixedLocationsAndRunsInit)
     EXPECT_TRUE(config.isInited);
 }
 
-TEST(CustConfigInstance, IsOneObjectEvenUnderConcurrentFirstUse)
+// The load-time publication makes the shared object before any caller runs,
+// so no thread here can be its first user: what shows is that every thread
+// is handed that one object.
+TEST(CustConfigInstance, EveryThreadGetsTheObjectTheLoadMade)
 {
     std::vector<CustConfig *> seen(8, nullptr);
     std::vector<std::thread> threads;

@@ -181,7 +181,8 @@ TEST_F(VendorCountryTest, IsTheStoredTextWithTheDemoPrefixRewritten)
         EXPECT_EQ(vendorCountry, c.expected);
         EXPECT_EQ(log.ContainsAt('I', "CustConfig::GetVendorCountry:"), true);
         EXPECT_EQ(log.ContainsAt('I', ": change demo vc to normal"), c.rewritten);
-        EXPECT_TRUE(log.ContainsAt('I', std::string(": vendorCountry is ") + c.expected));
+        // The whole message: the empty value must not pass on the prefix alone.
+        EXPECT_THAT(log.Messages(), testing::Contains(testing::EndsWith(std::string(": vendorCountry is ") + c.expected)));
     }
 }
 

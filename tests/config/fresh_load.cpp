@@ -7,7 +7,7 @@
 
 namespace qvtest {
 
-FreshLoadResult InFreshLoad(const std::function<std::string(void *library)> &body)
+FreshLoadResult InFreshLoad(const std::function<std::string(void *library)> &body, unsigned watchdogSeconds)
 {
     FreshLoadResult result;
     int fds[2];
@@ -17,6 +17,9 @@ FreshLoadResult InFreshLoad(const std::function<std::string(void *library)> &bod
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
+        if (watchdogSeconds != 0) {
+            alarm(watchdogSeconds);
+        }
         void *library = dlopen(QUORVANTIS_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) {
             _exit(3);

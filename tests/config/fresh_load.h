@@ -15,7 +15,9 @@ struct FreshLoadResult {
 // Forks a child that loads libQuorvantis.so afresh under the current
 // environment (so its load-time step runs there), calls body with the loader
 // handle, unloads the library and exits. The calling process never loads it.
-FreshLoadResult InFreshLoad(const std::function<std::string(void *library)> &body);
+// A watchdog of some seconds ends a child that hangs, so that a load that
+// blocks fails its test instead of stalling the run.
+FreshLoadResult InFreshLoad(const std::function<std::string(void *library)> &body, unsigned watchdogSeconds = 0);
 
 // The library's exported C function name, looked up in handle.
 template <typename Fn>

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "tests/config/fresh_load.h"
@@ -77,6 +79,39 @@ TEST(LoadTimePublication, WithoutRegionTableNothingIsPublished)
             }
         }
     }
+}
+
+TEST(LoadTimePublication, AFailedSetIsLoggedAsAnErrorNotAsSet)
+{
+    QV_REQUIRE_DEVICE_ROOT();
+    const std::string tooLong(93, 'p'); // one more than a property value may hold
+    DeviceImage image;
+    image.RegionTable({{"all", "all", "all", tooLong}});
+    image.VendorCountry("v");
+    qvtest::LogCapture log;
+    EXPECT_TRUE(qvtest::InFreshLoad(LoadOnly).exitedCleanly);
+    std::string published;
+    EXPECT_FALSE(image.Property(EXTRA_PATH_PROP, published));
+    EXPECT_FALSE(log.Contains("set prop cust_extra_path"));
+    EXPECT_TRUE(log.ContainsAt('E', std::string("SetAudioExtraPathProp:")));
+    EXPECT_TRUE(log.ContainsAt('E', std::string(": set prop ") + EXTRA_PATH_PROP + " to " + tooLong + " failed"));
+}
+
+// A FIFO where the board identifier is read at load: the load must not wait
+// for a writer that never comes. The node reads as too short, so only a row
+// for every board applies.
+TEST(LoadTimePublication, AFifoAsTheBoardIdentifierDoesNotBlockTheLoad)
+{
+    QV_REQUIRE_DEVICE_ROOT();
+    DeviceImage image;
+    image.RegionTable({{"1234", "all", "all", "board"}, {"all", "all", "all", "any"}});
+    image.VendorCountry("v");
+    image.MakeDir("/proc/device-tree/rootparam");
+    ASSERT_EQ(mkfifo((image.path() + "/proc/device-tree/rootparam/qcom,boardid").c_str(), 0600), 0);
+    qvtest::LogCapture log;
+    EXPECT_TRUE(qvtest::InFreshLoad(LoadOnly, 60).exitedCleanly);
+    EXPECT_EQ(image.PropertyOr(EXTRA_PATH_PROP, "(unset)"), "any");
+    EXPECT_TRUE(log.ContainsAt('E', "GetBoardId failed"));
 }
 
 TEST(LoadTimePublication, CallableAgainAfterLoad)

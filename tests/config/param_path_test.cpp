@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "bounded/bounded.h"
 #include "config/cust_config.h"
@@ -78,6 +80,30 @@ TEST(CustConfigGetParamExtraPath, CeComesBeforeTheVendorCountryAndIsRemembered)
     image.SetProperty("ro.config.ce_authenticate", "0");
     EXPECT_EQ(config.GetParamExtraPath(), "cmcciot");
     EXPECT_FALSE(config.useCeParam);
+}
+
+// Every call stores the CE decision; threads doing so at once must not race
+// (a data race shows under ThreadSanitizer).
+TEST(CustConfigGetParamExtraPath, ThreadsStoreTheCeDecisionTogether)
+{
+    DeviceImage image;
+    image.SetProperty("ro.config.ce_authenticate", "1");
+    CustConfig config;
+    qvtest::LogCapture log;
+    std::vector<std::string> results(16);
+    std::vector<std::thread> threads;
+    for (std::string &result : results) {
+        threads.emplace_back([&config, &result] {
+            for (int call = 0; call < 20; ++call) {
+                result = config.GetParamExtraPath();
+            }
+        });
+    }
+    for (std::thread &thread : threads) {
+        thread.join();
+    }
+    EXPECT_THAT(results, testing::Each(std::string("ce")));
+    EXPECT_TRUE(config.useCeParam);
 }
 
 TEST(CustConfigGetParamExtraPath, RegionTableModeAsksOnlyTheTable)

@@ -7,11 +7,13 @@
 #include <typeinfo>
 #include <vector>
 
-#include "bounded/bounded.h"
-#include "common/cust_log.h"
-#include "common/misc_helps.h"
-#include "common/str_params.h"
-#include "config/cust_config.h"
+#include <quorvantis/bounded/bounded.h>
+#include <quorvantis/common/cust_log.h>
+#include <quorvantis/common/misc_helps.h>
+#include <quorvantis/common/str_params.h>
+#include <quorvantis/config/cust_config.h>
+
+#include "from_c.h"
 
 namespace {
 
@@ -53,6 +55,8 @@ int main()
     CustLog::SetDebug(true);
     Check(CustLog::GetDebug(), "debug switch");
     CustLog::SetDebug(false);
+
+    Check(ConsumerCallsFromC() == 0, "calls from C");
 
     if (g_failures != 0) {
         return 1;

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -75,13 +76,19 @@ TEST_F(KnodeTest, ReadRawStrKeepsAtMost127BytesUpToTheFirstZero)
     EXPECT_TRUE(log_.Lines().empty());
 }
 
-TEST_F(KnodeTest, ReadRawStrReadsOnFromWhereTheLastReadStopped)
+TEST_F(KnodeTest, ReadRawStrReadsOnFromWhereTheLastReadStoppedLosingNothing)
 {
-    KnodeReader reader(Node("long", std::string(128, 'x') + "tail"));
-    std::string text;
-    ASSERT_EQ(reader.ReadRawStr(text), 0);
-    ASSERT_EQ(reader.ReadRawStr(text), 0);
-    EXPECT_EQ(text, "tail");
+    std::string contents;
+    for (int i = 0; i < 200; ++i) {
+        contents += static_cast<char>('a' + i % 26);
+    }
+    KnodeReader reader(Node("long", contents));
+    std::string first;
+    std::string second;
+    ASSERT_EQ(reader.ReadRawStr(first), 0);
+    ASSERT_EQ(reader.ReadRawStr(second), 0);
+    EXPECT_EQ(first, contents.substr(0, 127));
+    EXPECT_EQ(second, contents.substr(127));
 }
 
 TEST_F(KnodeTest, ReadRawStrOnAMissingNodeIsNoDevice)
@@ -211,6 +218,34 @@ TEST_F(KnodeTest, NodesOpenCloseOnExecAndCloseOnDestruction)
     }
     EXPECT_EQ(fcntl(descriptor, F_GETFD), -1);
     EXPECT_EQ(errno, EBADF);
+}
+
+// What a FIFO in place of a node gives; true when it is what it should be.
+bool ReadAndWriteAFifo(const std::string &fifo)
+{
+    bool read = false;
+    bool blocking = false;
+    {
+        Probe<KnodeReader> reader(fifo);
+        std::string text = "old";
+        Cells value = {1, 2, 3, 4};
+        // No writer: the reads find the end at once.
+        read = reader.ReadRawStr(text) == 0 && text.empty() && reader.Read(value) == -1;
+        // The descriptor keeps the reader's own flags: later reads may block.
+        blocking = (fcntl(reader.Descriptor(), F_GETFL) & O_NONBLOCK) == 0;
+    }
+    // No reader: a writer fails to open instead of waiting for one.
+    KnodeWriter writer(fifo);
+    return read && blocking && !writer.IsOpen();
+}
+
+// Nothing may block on a FIFO, for the library's own load reads such nodes.
+// The work runs in a child that an alarm ends if it hangs.
+TEST_F(KnodeTest, AFifoInPlaceOfANodeNeverBlocks)
+{
+    const std::string fifo = dir_.path() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EXIT((alarm(30), _exit(ReadAndWriteAFifo(fifo) ? 0 : 1)), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(KnodeTest, WriterOnAReadOnlyAttributeFailsToOpen)

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "oem/oem_manager.h"
 #include "oem/psz_calib.h"
@@ -164,6 +168,47 @@ TEST_F(PszCalib, UsableFromC)
     EXPECT_EQ(QvPszCallFromC(PSZ_DEVICE_RCV2, 0x33, &para), 0);
     EXPECT_EQ(BytesOf(para), Bytes(24, 0x33));
     EXPECT_EQ(QvPszCallFromC(static_cast<PszDevice>(7), 0x33, &para), -22);
+}
+
+// The two receivers share one item, written read-modify-write: threads
+// writing them at once must lose no block. Each writer tags its blocks with
+// its number and a sequence, so the final blocks tell who wrote them last.
+TEST(PszCalibThreads, ReceiverWritersOfOneProcessLoseNothing)
+{
+    qvtest::ScopedEnv processStore("QUORVANTIS_OEMINFO", "");
+    qvtest::ScopedEnv noImage("QUORVANTIS_ROOT", "");
+    qvtest::LogCapture log;
+    constexpr int WRITERS = 8;
+    constexpr uint16_t WRITES = 500;
+    auto deviceOf = [](int writer) { return writer % 2 == 0 ? PSZ_DEVICE_RCV1 : PSZ_DEVICE_RCV2; };
+    std::vector<std::thread> threads;
+    std::atomic<int> failures {0};
+    for (int writer = 0; writer < WRITERS; ++writer) {
+        threads.emplace_back([writer, deviceOf, &failures] {
+            for (uint16_t sequence = 1; sequence <= WRITES; ++sequence) {
+                PszCalibPara para {};
+                para.data[0] = static_cast<uint8_t>(writer);
+                memcpy(&para.data[1], &sequence, sizeof(sequence));
+                if (PszWriteCalibPara(deviceOf(writer), &para) != 0) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (std::thread &thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    for (PszDevice device : {PSZ_DEVICE_RCV1, PSZ_DEVICE_RCV2}) {
+        SCOPED_TRACE(device);
+        PszCalibPara para {};
+        ASSERT_EQ(PszReadCalibPara(device, &para), 0);
+        uint16_t sequence = 0;
+        memcpy(&sequence, &para.data[1], sizeof(sequence));
+        EXPECT_LT(para.data[0], WRITERS);
+        EXPECT_EQ(deviceOf(para.data[0]), device) << "a block of the other receiver's writer";
+        EXPECT_EQ(sequence, WRITES) << "an older block of writer " << int(para.data[0]);
+    }
 }
 
 TEST_F(PszCalib, ManagerServesThePartsByName)

@@ -21,6 +21,7 @@ int RunOemWrite(const std::vector<std::string> &operands);
 int RunCalibRead(const std::vector<std::string> &operands);
 int RunCalibWrite(const std::vector<std::string> &operands);
 int RunCalibDump(const std::vector<std::string> &operands);
+int RunCheck(const std::vector<std::string> &operands);
 
 } // namespace qvtool
 

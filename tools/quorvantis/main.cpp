@@ -34,7 +34,9 @@ constexpr const char *USAGE =
     "  calib read DEVICE  the calibration block of DEVICE (spk, rcv1 or rcv2) in hex\n"
     "  calib write DEVICE HEX\n"
     "                     store the 24-byte block given in hex as DEVICE's calibration\n"
-    "  calib dump         both stored calibration records: versions and all three blocks\n";
+    "  calib dump         both stored calibration records: versions and all three blocks\n"
+    "  check [--json] [--strict]\n"
+    "                     what will go wrong on the image, one finding a line; status 1 on an error\n";
 
 using Command = int (*)(const std::vector<std::string> &);
 
@@ -51,6 +53,7 @@ const std::map<std::string, Command> &Commands()
         {"calib read", qvtool::RunCalibRead},
         {"calib write", qvtool::RunCalibWrite},
         {"calib dump", qvtool::RunCalibDump},
+        {"check", qvtool::RunCheck},
     };
     return commands;
 }

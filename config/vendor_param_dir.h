@@ -1,0 +1,20 @@
+#ifndef QUORVANTIS_CONFIG_VENDOR_PARAM_DIR_H
+#define QUORVANTIS_CONFIG_VENDOR_PARAM_DIR_H
+
+#include <string>
+
+// The vendor-country parameter sets. Kept apart from the path code so that
+// the tool asks the same table which set an image's vendor country selects.
+namespace quorvantis {
+
+// The vendor country exactly as stored in the OEM information: the bytes up
+// to the first zero, no "demo" rewrite. False when the item cannot be read.
+bool ReadStoredVendorCountry(std::string &vendorCountry);
+
+// The parameter subdirectory of a stored vendor country, or null when the
+// table has no row for it.
+const char *FindVendorParamDir(const std::string &storedVendorCountry);
+
+} // namespace quorvantis
+
+#endif

@@ -1,0 +1,360 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/support/device_image.h"
+#include "tests/support/requires_device_root.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvtest::DeviceImage;
+using qvtest::RegionRow;
+using testing::MatchesRegex;
+
+const std::string XML = "/chip_prod/etc/audio/ce_country/ce_country.xml";
+const std::string ROOT = "/odm/etc/acdbdata/";
+
+qvtest::ProgramResult Check(const std::vector<std::string> &options = {})
+{
+    std::vector<std::string> argv;
+    if (*QV_TOOL_EMULATOR != '\0') {
+        argv.push_back(QV_TOOL_EMULATOR);
+    }
+    argv.push_back(QV_TOOL_PATH);
+    argv.push_back("check");
+    argv.insert(argv.end(), options.begin(), options.end());
+    return qvtest::RunProgram(argv);
+}
+
+// Quiet runs: the library's log lines go nowhere.
+class CheckCommand : public testing::Test {
+protected:
+    void SetUp() override { QV_REQUIRE_DEVICE_ROOT(); }
+
+    // Board 8563, vendor country cmcciot/cn, locale en-GB.
+    void Device() const
+    {
+        image_.BoardId({8, 5, 6, 3});
+        image_.VendorCountry("cmcciot/cn");
+        image_.SetProperty("persist.sys.locale", "en-GB");
+    }
+    // subDir of the parameter root, holding the files the default set has.
+    void ParamSet(const std::string &subDir) const
+    {
+        image_.Write(ROOT + subDir + "/audio_param.bin", "p");
+        image_.Write(ROOT + subDir + "/audio_policy.xml", "<policy/>");
+    }
+    // A region-table image check finds clean: every set a row can choose exists.
+    void CleanRegionImage() const
+    {
+        Device();
+        image_.RegionTable({{"8563", "cmcciot/cn", "CN", "cmcc"}, {"all", "all", "GB", "uk"}});
+        for (const char *subDir : {"normal", "cmcc", "uk", "cmcciot"}) {
+            ParamSet(subDir);
+        }
+    }
+
+    DeviceImage image_;
+    qvtest::ScopedEnv log_{"QUORVANTIS_LOG", "/dev/null"};
+    qvtest::ScopedEnv oemStore_{"QUORVANTIS_OEMINFO", image_.path() + "/data/oeminfo"};
+};
+
+TEST_F(CheckCommand, CleanImageHasNoFinding)
+{
+    CleanRegionImage();
+    const qvtest::ProgramResult text = Check();
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out, "");
+    EXPECT_EQ(text.err, "");
+    const qvtest::ProgramResult json = Check({"--json"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.out, "{\"image\": \"" + image_.path() + "\", \"errors\": 0, \"warnings\": 0, \"findings\": []}\n");
+}
+
+// The issue's first surprise: one unclosed NV looked like no XML at all.
+TEST_F(CheckCommand, MalformedCountryXmlGivesLineColumnAndTheModeThatApplies)
+{
+    CleanRegionImage();
+    image_.CountryXml("<PATH_GROUP>\n"
+                      "  <NV boardId=\"all\" vendorCountry=\"all\" countryId=\"GB\" extraPath=\"uk\">\n"
+                      "</PATH_GROUP>\n");
+    const qvtest::ProgramResult result = Check();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.out,
+                MatchesRegex("error xml-malformed " + XML +
+                             ":5: it is not well-formed \\(line 5, column [0-9]+: [^\n]*NV[^\n]*\\); the library reads "
+                             "it as no XML at all: no region table and no CE list, so the vendor-country mode "
+                             "applies \\(subdirectory \"cmcciot\"\\)\n"));
+}
+
+// Well-formed, but the parser library will not read other files into it.
+TEST_F(CheckCommand, CountryXmlTheParserLibraryRefusesHasNoLine)
+{
+    CleanRegionImage();
+    image_.Write(XML, "<?xml version=\"1.0\"?>\n<!DOCTYPE audio_country [<!ENTITY e SYSTEM \"/etc/hostname\">]>\n"
+                      "<audio_country><PATH_GROUP/>&e;</audio_country>\n");
+    const qvtest::ProgramResult result = Check({"--json"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "{\"image\": \"" + image_.path() + "\", \"errors\": 1, \"warnings\": 0, \"findings\": "
+                          "[{\"severity\": \"error\", \"kind\": \"xml-malformed\", \"file\": \"" + XML +
+                          "\", \"line\": null, \"message\": \"it is well-formed, but the XML parser library refuses "
+                          "it (an external entity, or its size); the library reads it as no XML at all: no region "
+                          "table and no CE list, so the vendor-country mode applies (subdirectory "
+                          "\\\"cmcciot\\\")\"}]}\n");
+}
+
+TEST_F(CheckCommand, MalformedProductXmlIsReportedAtItsPath)
+{
+    CleanRegionImage();
+    image_.Write("/proc/device-tree/audio_hw_config/product_name", std::string("orca\0", 5));
+    image_.Write("/chip_prod/etc/audio/audio_cust_config_orca.xml", "<config>\n<item>\n</config>\n");
+    const qvtest::ProgramResult result = Check();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.out, MatchesRegex("error xml-malformed /chip_prod/etc/audio/audio_cust_config_orca.xml:3: it "
+                                         "is not well-formed \\(line 3, column [0-9]+: [^\n]*\\); the library "
+                                         "hands out this path as the product XML, and its users get no document "
+                                         "from it\n"));
+}
+
+struct PlantedCase {
+    int line;
+    const char *what;
+    std::vector<RegionRow> rows; // the table, or none to keep the clean one
+    std::string countryXmlBody;  // else this body, when not empty
+    int status;
+    std::string out;
+};
+
+// One planted mistake each, on the clean image; the whole report is compared.
+TEST_F(CheckCommand, EachPlantedMistakeGivesItsOneFinding)
+{
+    const std::vector<PlantedCase> cases = {
+        {__LINE__, "row without countryId", {}, R"(<PATH_GROUP>
+  <NV boardId="all" vendorCountry="all" countryId="GB" extraPath="uk"/>
+  <NV boardId="8563" vendorCountry="cmcciot/cn" extraPath="cmcc"/>
+</PATH_GROUP>
+)", 1,
+         "error row-incomplete " + XML + ":5: row 2 lacks countryId (every row needs boardId, vendorCountry, "
+         "countryId and extraPath): the library then uses none of the table and chooses \"normal\" for every "
+         "device\n"},
+        {__LINE__, "the issue's shadowed row: all/all/GB before 8563/cmcciot/cn/GB",
+         {{"all", "qz/spcseas", "all", "uk"}, {"8563", "cmcciot/cn", "CN", "cmcc"}, {"all", "all", "GB", "uk"},
+          {"8563", "cmcciot/cn", "GB", "cmcc"}},
+         "", 0,
+         "warning row-shadowed " + XML + ":7: row 4 (boardId=\"8563\" vendorCountry=\"cmcciot/cn\" "
+         "countryId=\"GB\") can never be chosen: row 3 at line 6 (boardId=\"all\" vendorCountry=\"all\" "
+         "countryId=\"GB\") comes first and matches every device it matches\n"},
+        {__LINE__, "a row with a wildcard is not shadowed by a narrower one",
+         {{"8563", "cmcciot/cn", "GB", "uk"}, {"all", "cmcciot/cn", "GB", "uk"}}, "", 0, ""},
+        {__LINE__, "extraPath naming no folder", {{"all", "all", "GB", "uk"}, {"all", "all", "FR", "eu"}}, "", 1,
+         "error subdir-missing " + ROOT + "eu/: \"eu\" is chosen by row 2 at line 5, but it is not a directory: "
+         "a device given it is handed paths to files that do not exist\n"},
+        {__LINE__, "extraPath out of the root", {{"all", "all", "GB", "../../../../etc"}}, "", 1,
+         "error extra-path-unsafe " + XML + ":4: row 1 has extraPath \"../../../../etc\", which leads out of the "
+         "parameter root: a device it matches is handed paths such as "
+         "\"/odm/etc/acdbdata/../../../../etc/audio_param.bin\"\n"},
+        {__LINE__, "absolute extraPath", {{"all", "all", "GB", "/etc"}}, "", 1,
+         "error extra-path-unsafe " + XML + ":4: row 1 has extraPath \"/etc\", which leads out of the parameter "
+         "root: a device it matches is handed paths such as \"/odm/etc/acdbdata//etc/audio_param.bin\"\n"},
+        {__LINE__, "lower-case country and upper-case wildcard", {{"ALL", "all", "gb", "uk"}}, "", 0,
+         "warning country-code " + XML + ":4: row 1 has boardId=\"ALL\" where the wildcard is \"all\": it "
+         "matches only that literal value\n"
+         "warning country-code " + XML + ":4: row 1 has countryId \"gb\", which no locale yields (the part after "
+         "a locale's last hyphen: two upper-case letters such as GB, or three digits): the row matches no "
+         "device\n"},
+        {__LINE__, "three-digit regions are countries", {{"all", "all", "419", "uk"}}, "", 0, ""},
+        {__LINE__, "a CE list beside the region table", {},
+         qvtest::RegionTableXml({{"all", "all", "GB", "uk"}}) + "<PROJECT_GROUP><NV ID=\"FR\"/></PROJECT_GROUP>\n",
+         0,
+         "warning ce-list-unused " + XML + ":6: the country XML holds a CE country list (PROJECT_GROUP) beside "
+         "the region table (PATH_GROUP, line 3): the region table decides, and the CE list is never "
+         "consulted\n"},
+    };
+    for (const PlantedCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line << ": " << c.what);
+        CleanRegionImage();
+        if (!c.rows.empty()) {
+            image_.RegionTable(c.rows);
+        } else if (!c.countryXmlBody.empty()) {
+            image_.CountryXml(c.countryXmlBody);
+        }
+        const qvtest::ProgramResult result = Check();
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+// Only direct NV children of the first PATH_GROUP are rows, as the library
+// counts them; comments, other elements and nested NVs take no number.
+TEST_F(CheckCommand, RowNumbersAndLinesAreTheLibrarysRows)
+{
+    CleanRegionImage();
+    image_.CountryXml(R"(<PATH_GROUP>
+  <!-- <NV boardId="all" vendorCountry="all" countryId="all" extraPath="uk"/> -->
+  <note/>
+  <wrap><NV boardId="all" vendorCountry="all" countryId="all" extraPath="uk"/></wrap>
+  <NV boardId="all" vendorCountry="all" countryId="GB" extraPath="uk"/>
+  <NV boardId="8563" vendorCountry="all" countryId="GB" extraPath="cmcc"/>
+</PATH_GROUP>
+<PATH_GROUP>
+  <NV boardId="all" vendorCountry="all" countryId="all" extraPath="missing"/>
+</PATH_GROUP>
+)");
+    const qvtest::ProgramResult result = Check();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "warning row-shadowed " + XML + ":8: row 2 (boardId=\"8563\" vendorCountry=\"all\" "
+                          "countryId=\"GB\") can never be chosen: row 1 at line 7 (boardId=\"all\" "
+                          "vendorCountry=\"all\" countryId=\"GB\") comes first and matches every device it "
+                          "matches\n");
+}
+
+TEST_F(CheckCommand, FileOfTheDefaultSetMissingElsewhereIsAWarning)
+{
+    CleanRegionImage();
+    fs::remove(image_.path() + ROOT + "uk/audio_policy.xml");
+    EXPECT_EQ(Check().status, 0);
+    const qvtest::ProgramResult strict = Check({"--strict"});
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(strict.out, "warning file-missing " + ROOT + "uk/audio_policy.xml: normal/ has audio_policy.xml, uk/ "
+                          "does not: a device given \"uk\" by row 2 at line 5 is handed a path to nothing\n");
+    const qvtest::ProgramResult json = Check({"--json", "--strict"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.out, "{\"image\": \"" + image_.path() + "\", \"errors\": 0, \"warnings\": 1, \"findings\": "
+                        "[{\"severity\": \"warning\", \"kind\": \"file-missing\", \"file\": \"" + ROOT +
+                        "uk/audio_policy.xml\", \"line\": null, \"message\": \"normal/ has audio_policy.xml, uk/ "
+                        "does not: a device given \\\"uk\\\" by row 2 at line 5 is handed a path to nothing\"}]}\n");
+}
+
+TEST_F(CheckCommand, ControlCharactersInANameNeverBreakTheLine)
+{
+    CleanRegionImage();
+    image_.Write(ROOT + "normal/a\nb", "p");
+    EXPECT_EQ(Check().out, "warning file-missing " + ROOT + "cmcc/a\\x0Ab: normal/ has a\\x0Ab, cmcc/ does not: a "
+                           "device given \"cmcc\" by row 1 at line 4 is handed a path to nothing\n"
+                           "warning file-missing " + ROOT + "uk/a\\x0Ab: normal/ has a\\x0Ab, uk/ does not: a device "
+                           "given \"uk\" by row 2 at line 5 is handed a path to nothing\n");
+}
+
+TEST_F(CheckCommand, JsonCarriesLinesAndEscapesControlCharacters)
+{
+    CleanRegionImage();
+    // A character reference: a tab written as it is reads as a blank.
+    image_.RegionTable({{"all", "all", "GB", "uk&#9;"}});
+    const qvtest::ProgramResult result = Check({"--json"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "{\"image\": \"" + image_.path() + "\", \"errors\": 1, \"warnings\": 0, \"findings\": "
+                          "[{\"severity\": \"error\", \"kind\": \"extra-path-unsafe\", \"file\": \"" + XML +
+                          "\", \"line\": 4, \"message\": \"row 1 has extraPath \\\"uk\\\\x09\\\", which leads out "
+                          "of the parameter root: a device it matches is handed paths such as "
+                          "\\\"/odm/etc/acdbdata/uk\\\\x09/audio_param.bin\\\"\"}]}\n");
+}
+
+TEST_F(CheckCommand, CeSwitchBesideARegionTableIsNeverConsulted)
+{
+    CleanRegionImage();
+    image_.SetProperty("ro.config.ce_authenticate", "1");
+    const qvtest::ProgramResult result = Check();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "warning ce-list-unused " + XML + ":3: ro.config.ce_authenticate is 1, but the region "
+                          "table (PATH_GROUP, line 3) decides: the CE switch is never consulted\n");
+}
+
+// Outside region-table mode the CE set, the vendor country's set and the
+// default are what a device can be given.
+TEST_F(CheckCommand, CeListImageChecksItsEntriesAndItsSets)
+{
+    Device();
+    image_.CountryXml("<PROJECT_GROUP>\n  <NV ID=\"FR\"/>\n  <NV ID=\"gb\"/>\n</PROJECT_GROUP>\n");
+    ParamSet("normal");
+    image_.Write(ROOT + "ce/audio_param.bin", "p");
+    const qvtest::ProgramResult result = Check();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out,
+              "warning country-code " + XML + ":5: entry 2 of the CE list has ID \"gb\", which no locale yields "
+              "(the part after a locale's last hyphen is two upper-case letters such as FR, or three digits): it "
+              "selects no device\n"
+              "warning file-missing " + ROOT + "ce/audio_policy.xml: normal/ has audio_policy.xml, ce/ does not: a "
+              "device given \"ce\" by the CE mode is handed a path to nothing\n"
+              "error subdir-missing " + ROOT + "cmcciot/: \"cmcciot\" is chosen by the stored vendor country "
+              "\"cmcciot/cn\", but it is not a directory: a device given it is handed paths to files that do not "
+              "exist\n");
+}
+
+TEST_F(CheckCommand, CeEntryWithoutIdIsAnError)
+{
+    Device();
+    image_.CountryXml("<PROJECT_GROUP>\n  <NV ID=\"FR\"/>\n  <NV id=\"DE\"/>\n</PROJECT_GROUP>\n");
+    ParamSet("normal");
+    ParamSet("cmcciot");
+    const qvtest::ProgramResult result = Check();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "error ce-entry-incomplete " + XML + ":5: entry 2 of the CE list lacks ID: the library "
+                          "then uses none of the list, so no country selects the CE parameter set\n");
+}
+
+TEST_F(CheckCommand, NoParameterRootIsAnError)
+{
+    Device();
+    const qvtest::ProgramResult result = Check();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "error no-parameter-root /odm/etc/acdbdata/: none of the parameter roots "
+                          "/odm/etc/acdbdata/, /product/etc/acdbdata/, /vendor/etc/acdbdata/, "
+                          "/system/etc/acdbdata/ is a readable directory: the library hands every file name back "
+                          "unchanged\n");
+}
+
+// Every file's bytes and mode, by path below the image.
+std::map<std::string, std::string> Snapshot(const std::string &dir)
+{
+    std::map<std::string, std::string> tree;
+    for (const auto &entry : fs::recursive_directory_iterator(dir)) {
+        struct stat info {};
+        lstat(entry.path().c_str(), &info);
+        std::string state = std::to_string(info.st_mode) + ":";
+        if (entry.is_regular_file()) {
+            state += qvtest::ReadFileText(entry.path());
+        }
+        tree[entry.path().lexically_relative(dir)] = state;
+    }
+    return tree;
+}
+
+// Outside region-table mode the library publishes nothing at load, so the
+// whole run is covered; the issue's malformed XML image is such a one.
+TEST_F(CheckCommand, LeavesTheImageUnchanged)
+{
+    CleanRegionImage();
+    image_.CountryXml("<PATH_GROUP>\n  <NV boardId=\"all\" vendorCountry=\"all\" countryId=\"GB\" extraPath=\"uk\">\n"
+                      "</PATH_GROUP>\n");
+    fs::remove(image_.path() + ROOT + "uk/audio_policy.xml");
+    const auto before = Snapshot(image_.path());
+    EXPECT_EQ(Check().status, 1);
+    EXPECT_EQ(Check({"--json", "--strict"}).status, 1);
+    EXPECT_EQ(Snapshot(image_.path()), before);
+}
+
+// In region-table mode the library publishes its choice while it loads, before
+// any command runs; the store is kept outside the image here, so what is held
+// is that check itself writes nothing.
+TEST_F(CheckCommand, RegionTableCheckWritesNothingOfItsOwn)
+{
+    CleanRegionImage();
+    image_.RegionTable({{"all", "all", "GB", "uk"}, {"all", "all", "GB", "eu"}, {"all", "all", "FR", "../x"}});
+    fs::remove(image_.path() + ROOT + "uk/audio_policy.xml");
+    const qvtest::TempDir outside;
+    const std::string store = outside.WriteFile("properties", qvtest::ReadFileText(image_.path() + "/data/properties"));
+    const qvtest::ScopedEnv properties("QUORVANTIS_PROPERTIES", store);
+    const auto before = Snapshot(image_.path());
+    EXPECT_EQ(Check().status, 1);
+    EXPECT_EQ(Check({"--json"}).status, 1);
+    EXPECT_EQ(Snapshot(image_.path()), before);
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+#include "config/region_wildcard.h"
+#include "tools/quorvantis/checks.h"
+#include "tools/quorvantis/row_values.h"
+
+namespace qvtool {
+
+void CheckCeList(const CountryXml &country, Findings &findings)
+{
+    const CeEntry &unread = country.unreadCeEntry;
+    if (unread.number > 0) {
+        findings.Error("ce-entry-incomplete", country.path, unread.line,
+                       "entry " + std::to_string(unread.number) + " of the CE list" +
+                           " lacks ID: the library then uses none of the list, so no country selects the CE "
+                           "parameter set");
+    }
+    for (const CeEntry &entry : country.ceEntries) {
+        if (IsLocaleCountry(entry.id)) {
+            continue;
+        }
+        const std::string why = entry.id == REGION_WILDCARD || IsMiscasedWildcard(entry.id)
+            ? "the CE list has no wildcard"
+            : "the part after a locale's last hyphen is two upper-case letters such as FR, or three digits";
+        findings.Warning("country-code", country.path, entry.line,
+                         "entry " + std::to_string(entry.number) + " of the CE list has ID " + Quoted(entry.id) +
+                             ", which no locale yields (" + why + "): it selects no device");
+    }
+}
+
+} // namespace qvtool

@@ -1,0 +1,24 @@
+#ifndef QUORVANTIS_TOOLS_CHECKS_H
+#define QUORVANTIS_TOOLS_CHECKS_H
+
+#include "config/cust_config.h"
+#include "tools/quorvantis/check_findings.h"
+#include "tools/quorvantis/country_tables.h"
+
+namespace qvtool {
+
+// The parts of check, each adding what it finds. They read the image through
+// the library, as the audio services would, and write nothing.
+
+// xml-malformed: the country XML and the product XML.
+void CheckXmlFiles(CustConfig &config, const CountryXml &country, Findings &findings);
+// row-incomplete, extra-path-unsafe, country-code, row-shadowed, ce-list-unused.
+void CheckRegionTable(CustConfig &config, const CountryXml &country, Findings &findings);
+// ce-entry-incomplete, country-code: the CE country list.
+void CheckCeList(const CountryXml &country, Findings &findings);
+// no-parameter-root, subdir-missing, file-missing.
+void CheckParamDirs(CustConfig &config, const CountryXml &country, Findings &findings);
+
+} // namespace qvtool
+
+#endif
