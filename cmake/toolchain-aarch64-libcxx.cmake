@@ -52,8 +52,21 @@ if(QUORVANTIS_LIBC STREQUAL "glibc")
   # The arm64 glibc comes from the multiarch packages, where the emulated
   # loader finds it by itself; libc++ is found through the guest's library
   # path. No -L prefix: with one, qemu-user here hangs in forked children and
-  # in multi-threaded programs.
-  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -E LD_LIBRARY_PATH=${_qv_libcxx_lib})
+  # in multi-threaded programs. The emulator is one program, a wrapper, so
+  # that tests can start it as one.
+  set(_qv_emulator ${_qv_sysroot}/bin/qemu-aarch64-libcxx)
+  set(_qv_script "#!/bin/sh\nexec qemu-aarch64 -E LD_LIBRARY_PATH=${_qv_libcxx_lib} \"$@\"\n")
+  set(_qv_old "")
+  if(EXISTS ${_qv_emulator})
+    file(READ ${_qv_emulator} _qv_old)
+  endif()
+  if(NOT _qv_old STREQUAL _qv_script)
+    file(WRITE ${_qv_emulator}.new "${_qv_script}")
+    file(CHMOD ${_qv_emulator}.new PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+      GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    file(RENAME ${_qv_emulator}.new ${_qv_emulator})
+  endif()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${_qv_emulator})
   set(_qv_ignore)
 elseif(QUORVANTIS_LIBC STREQUAL "musl")
   set(_qv_triple aarch64-linux-musl)
