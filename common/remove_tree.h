@@ -1,7 +1,7 @@
 #ifndef QUORVANTIS_COMMON_REMOVE_TREE_H
 #define QUORVANTIS_COMMON_REMOVE_TREE_H
 
-#include "common/unique_fd.h"
+#include "unique_fd.h"
 
 namespace quorvantis {
 

@@ -10,11 +10,22 @@
 
 namespace qvplatform {
 
+// Repeats call while it fails with EINTR. musl has no TEMP_FAILURE_RETRY.
+template <typename Call>
+inline auto RetryOnEintr(Call call)
+{
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
 // Opens path for reading, close-on-exec, so that a child executed meanwhile
 // by another thread does not inherit it. flags adds to O_RDONLY | O_CLOEXEC.
 inline int OpenForReading(const char *path, int flags = 0)
 {
-    return TEMP_FAILURE_RETRY(open(path, O_RDONLY | O_CLOEXEC | flags));
+    return RetryOnEintr([&] { return open(path, O_RDONLY | O_CLOEXEC | flags); });
 }
 
 // Appends the rest of fd to text. False with errno set on a read error, and
@@ -23,7 +34,7 @@ inline bool ReadAll(int fd, std::string &text, size_t limit = SIZE_MAX)
 {
     char chunk[16384];
     while (true) {
-        ssize_t n = TEMP_FAILURE_RETRY(read(fd, chunk, sizeof(chunk)));
+        ssize_t n = RetryOnEintr([&] { return read(fd, chunk, sizeof(chunk)); });
         if (n < 0) {
             return false;
         }

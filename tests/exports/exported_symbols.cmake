@@ -2,15 +2,19 @@
 # list, or rewrites the list from the library.
 #
 #   cmake -DLIBRARY=<libQuorvantis.so> -DLIST=<exported_symbols.txt>
-#         [-DNM=nm] [-DREADELF=readelf] [-DMODE=check|update] -P exported_symbols.cmake
+#         [-DNAMESPACE=<libc++ ABI namespace>] [-DNM=nm] [-DREADELF=readelf]
+#         [-DMODE=check|update] -P exported_symbols.cmake
 #
-# Names are demangled and spelled the same for every standard library
-# (std::__cxx11:: and std::__1:: become std::, the basic_string<char>
-# instantiation becomes std::string, ABI tags go), so one sorted list serves
-# the g++/libstdc++ and clang/libc++ builds on both architectures. The check
-# fails on exports missing from the list and on exports the list lacks; it
-# also requires a GNU build ID and the _hilog_ section, which the device's
-# dictionary logging keys on.
+# The list spells every name as nm -C prints the shipped device library,
+# whose C++ names live in libc++'s std::__h. A library built with that
+# namespace (NAMESPACE=__h) must match it exactly, and only such a library
+# rewrites it. Any other build, g++ with libstdc++ or Debian's libc++
+# (std::__1), is compared in a spelling all standard libraries share:
+# std::__h::, std::__cxx11:: and std::__1:: become std::, the
+# basic_string<char> instantiation becomes std::string, ABI tags go. The
+# check fails on exports missing from the list and on exports the list
+# lacks; it also requires a GNU build ID and the _hilog_ section, which the
+# device's dictionary logging keys on.
 cmake_minimum_required(VERSION 3.20)
 
 foreach(var LIBRARY LIST)
@@ -27,6 +31,28 @@ endif()
 if(NOT MODE)
   set(MODE check)
 endif()
+set(list_namespace __h)
+if(NAMESPACE STREQUAL list_namespace)
+  set(exact TRUE)
+else()
+  set(exact FALSE)
+endif()
+if(MODE STREQUAL "update" AND NOT exact)
+  message(FATAL_ERROR "exported_symbols: the list is written from a library built with the ABI "
+    "namespace ${list_namespace} (build/device), not from ${LIBRARY}")
+endif()
+
+# The spelling all standard libraries share: see the top of this file.
+function(shared_spelling name out)
+  foreach(ns ${list_namespace} __cxx11 __1)
+    string(REPLACE "std::${ns}::" "std::" name "${name}")
+  endforeach()
+  string(REGEX REPLACE "\\[abi:[A-Za-z0-9_]+\\]" "" name "${name}")
+  string(REPLACE "std::basic_string<char, std::char_traits<char>, std::allocator<char> >" "std::string" name "${name}")
+  string(REPLACE "std::basic_string<wchar_t, std::char_traits<wchar_t>, std::allocator<wchar_t> >" "std::wstring" name "${name}")
+  set(${out} "${name}" PARENT_SCOPE)
+endfunction()
+
 if(NOT EXISTS "${LIBRARY}")
   message(FATAL_ERROR "exported_symbols: no library at ${LIBRARY}")
 endif()
@@ -49,15 +75,13 @@ foreach(line IN LISTS nm_lines)
   endif()
   set(name "${CMAKE_MATCH_1}")
   string(REGEX REPLACE "@@?[A-Za-z0-9_.]+$" "" name "${name}")
-  string(REPLACE "std::__cxx11::" "std::" name "${name}")
-  string(REPLACE "std::__1::" "std::" name "${name}")
-  string(REGEX REPLACE "\\[abi:[A-Za-z0-9_]+\\]" "" name "${name}")
   # llvm-nm spells a function-local static with its function's return type
   # ("int F<T>(T&)::name"), GNU nm without it.
   string(REGEX REPLACE "^(unsigned |signed |const )*[A-Za-z_][A-Za-z0-9_]*[*&]* (.*\\)::[A-Za-z_][A-Za-z0-9_]*)$"
     "\\2" name "${name}")
-  string(REPLACE "std::basic_string<char, std::char_traits<char>, std::allocator<char> >" "std::string" name "${name}")
-  string(REPLACE "std::basic_string<wchar_t, std::char_traits<wchar_t>, std::allocator<wchar_t> >" "std::wstring" name "${name}")
+  if(NOT exact)
+    shared_spelling("${name}" name)
+  endif()
   list(APPEND actual "${name}")
 endforeach()
 list(REMOVE_DUPLICATES actual)
@@ -65,6 +89,9 @@ list(SORT actual)
 list(LENGTH actual actual_count)
 if(actual_count EQUAL 0)
   message(FATAL_ERROR "exported_symbols: ${LIBRARY} defines no dynamic symbols")
+endif()
+if(exact AND actual MATCHES "std::__(cxx11|1)::")
+  message(FATAL_ERROR "exported_symbols: ${LIBRARY} is not built with the ABI namespace ${list_namespace}")
 endif()
 
 if(MODE STREQUAL "update")
@@ -76,8 +103,15 @@ endif()
 
 set(problems)
 
-file(STRINGS "${LIST}" expected)
-list(REMOVE_ITEM expected "")
+file(STRINGS "${LIST}" listed)
+list(REMOVE_ITEM listed "")
+set(expected)
+foreach(name IN LISTS listed)
+  if(NOT exact)
+    shared_spelling("${name}" name)
+  endif()
+  list(APPEND expected "${name}")
+endforeach()
 set(extra ${actual})
 if(expected)
   list(REMOVE_ITEM extra ${expected})
