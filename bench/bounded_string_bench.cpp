@@ -1,8 +1,10 @@
 // strcpy_s, strncpy_s and strcat_s beside the glibc calls a caller would make
-// instead, on the same strings of 15, 100 and 256 characters.
+// instead, on the same strings of 15, 100 and 256 characters; "floor:" rows
+// are the copies on the platform's strnlen and memcpy with nothing checked.
 #include <cstring>
 
 #include "bench/bench_ratio.h"
+#include "bench/call_floor.h"
 #include "bounded/bounded.h"
 
 namespace {
@@ -37,6 +39,25 @@ void BenchStrcpy(benchmark::State &state)
     const char *src = Source(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(strcpy(gDst, src));
+        benchmark::ClobberMemory();
+    }
+}
+
+// The floor of strcpy_s: strnlen and memcpy behind a call, nothing checked.
+void BenchFloorStrcpy(benchmark::State &state)
+{
+    const char *src = Source(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FloorStrcpy(gDst, sizeof(gDst), src));
+        benchmark::ClobberMemory();
+    }
+}
+
+void BenchFloorStrncpy(benchmark::State &state)
+{
+    const char *src = Source(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FloorStrncpy(gDst, sizeof(gDst), src, sizeof(gDst) - 1));
         benchmark::ClobberMemory();
     }
 }
@@ -94,8 +115,10 @@ const bool gRegistered = [] {
     for (int64_t len : kLengths) {
         qvbench::AddReference("strcpy", BenchStrcpy, len);
         qvbench::AddCompared("strcpy_s", "strcpy", BenchStrcpyS, len);
+        qvbench::AddCompared("floor:strcpy_s", "strcpy", BenchFloorStrcpy, len);
         qvbench::AddReference("strnlen+memcpy", BenchStrnlenMemcpy, len);
         qvbench::AddCompared("strncpy_s", "strnlen+memcpy", BenchStrncpyS, len);
+        qvbench::AddCompared("floor:strncpy_s", "strnlen+memcpy", BenchFloorStrncpy, len);
         qvbench::AddReference("strcat", BenchStrcat, len);
         qvbench::AddCompared("strcat_s", "strcat", BenchStrcatS, len);
     }

@@ -14,20 +14,18 @@ constexpr size_t kInlineFill = 32;
 
 // The copy may run when 1 <= count <= dstMax (dstMax also within limit for
 // all but the Tc variant), both pointers are set and the areas are apart.
-// count - 1 < dstMax covers the first two tests at once. For the areas,
-// min(d - s, s - d) >= count (modulo 2^64) states "s + count <= d or
-// d + count <= s", and equal pointers fail it. The tests are grouped so that
-// the compiler emits few, well-predicted branches: every instruction here
-// shows on the successful path.
+// count - 1 < dstMax covers the first two tests at once; a distance of at
+// least count between the pointers states "s + count <= d or d + count <= s",
+// and equal pointers fail it. The tests are grouped so that the compiler
+// emits few, well-predicted branches: every instruction here shows on the
+// successful path.
 template <bool testLimit>
 inline bool SecCopyMayRun(const void *dst, size_t dstMax, const void *src, size_t count)
 {
     const uintptr_t d = qb::SecAddr(dst);
     const uintptr_t s = qb::SecAddr(src);
-    const uintptr_t below = d - s;
-    const uintptr_t above = s - d;
-    return ((count - 1 < dstMax) & (!testLimit || dstMax <= SEC_MAX_LEN)) &&
-        ((below < above ? below : above) >= count) && ((d != 0) & (s != 0));
+    return ((count - 1 < dstMax) & (!testLimit || dstMax <= SEC_MAX_LEN)) && (qb::SecAddrDistance(d, s) >= count) &&
+        ((d != 0) & (s != 0));
 }
 
 // The ordered diagnosis of a copy that did not take the fast path.

@@ -41,7 +41,7 @@ SEC_HOT_ENTRY int strcpy_s(char *dst, size_t dstMax, const char *src)
     if (SEC_LIKELY((dst != src) & (dst != nullptr) & (src != nullptr) & qb::SecIsValidMax(dstMax, SEC_MAX_LEN))) {
         const size_t len = qb::SecScanLength(src, dstMax);
         if (SEC_LIKELY(len < dstMax)) {
-            if (qb::SecStringsOverlap(dst, src, len)) {
+            if (qb::SecAddrDistance(qb::SecAddr(dst), qb::SecAddr(src)) <= len) { // string and terminator overlap
                 qb::SecClearString(dst);
                 return SEC_EOVERLAP_CLEARED;
             }
@@ -70,7 +70,7 @@ SEC_HOT_ENTRY int strncpy_s(char *dst, size_t dstMax, const char *src, size_t co
     if (SEC_LIKELY((dst != src) & (dst != nullptr) & (src != nullptr) & capacityValid & countValid)) {
         // len <= count < dstMax always fits; from dstMax on, len < dstMax must be seen.
         const size_t len = qb::SecScanLength(src, count < dstMax ? count : dstMax);
-        if (SEC_LIKELY(len < dstMax) && !qb::SecStringsOverlap(dst, src, len)) {
+        if (SEC_LIKELY(len < dstMax) && qb::SecAddrDistance(qb::SecAddr(dst), qb::SecAddr(src)) > len) {
             memcpy(dst, src, len); // src[len] is not the terminator when count cut it short
             dst[len] = '\0';
             return SEC_OK;

@@ -65,6 +65,17 @@ inline bool SecAreasOverlap(const void *a, const void *b, size_t bytes)
     return x < y ? x + bytes > y : y + bytes > x;
 }
 
+// How far apart two addresses are, the nearer way round modulo 2^64:
+// min(a - b, b - a). Areas of n bytes at a and b share no byte, and a != b,
+// exactly when it is at least n. Taken as the absolute value of a - b read
+// as signed, which is the same number (2^63 stays 2^63) and costs a subtract
+// and a conditional negate.
+inline uintptr_t SecAddrDistance(uintptr_t a, uintptr_t b)
+{
+    const uintptr_t diff = a - b;
+    return static_cast<intptr_t>(diff) < 0 ? uintptr_t(0) - diff : diff;
+}
+
 // String reset: only the first character becomes the terminator.
 template <typename Char>
 inline void SecClearString(Char *dst)

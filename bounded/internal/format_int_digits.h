@@ -78,8 +78,13 @@ public:
 private:
     static Char *PutPair(Char *out, unsigned pair)
     {
-        out[-1] = static_cast<Char>(detail::kDigitPairs[pair + 1]);
-        out[-2] = static_cast<Char>(detail::kDigitPairs[pair]);
+        if constexpr (sizeof(Char) == 1) {
+            // One 2-byte move: clang does not merge the two byte copies on aarch64.
+            __builtin_memcpy(out - 2, detail::kDigitPairs + pair, 2);
+        } else {
+            out[-1] = static_cast<Char>(detail::kDigitPairs[pair + 1]);
+            out[-2] = static_cast<Char>(detail::kDigitPairs[pair]);
+        }
         return out - 2;
     }
 

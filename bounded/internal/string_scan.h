@@ -104,6 +104,34 @@ inline size_t SecFoundAt(size_t at, uint64_t bits, size_t max)
     return len < max ? len : max;
 }
 
+// The blocks from the aligned `at` on, one at a time but with one bound test
+// for every two: a round runs only when both its blocks start below end, and
+// the second is loaded only after the first held no terminator, so every
+// block loaded holds a byte the scan may read. end = s + max does not wrap:
+// max <= SEC_MAX_LEN, and user addresses, tagged or not, lie far below
+// 2^64 - SEC_MAX_LEN.
+inline size_t SecScanBlocks(uintptr_t start, uintptr_t at, size_t max)
+{
+    const uintptr_t end = start + max;
+    for (const uintptr_t lastPair = end - 16; at < lastPair; at += 32) {
+        uint64_t bits = SecZeroBits(SecLoadBlock(at));
+        if (bits != 0) {
+            return SecFoundAt(at - start, bits, max);
+        }
+        bits = SecZeroBits(SecLoadBlock(at + 16));
+        if (bits != 0) {
+            return SecFoundAt(at + 16 - start, bits, max);
+        }
+    }
+    if (at < end) {
+        const uint64_t bits = SecZeroBits(SecLoadBlock(at));
+        if (bits != 0) {
+            return SecFoundAt(at - start, bits, max);
+        }
+    }
+    return max;
+}
+
 // strnlen(s, max) for 1 <= max <= SEC_MAX_LEN.
 inline size_t SecScanLength(const char *s, size_t max)
 {
@@ -118,16 +146,12 @@ inline size_t SecScanLength(const char *s, size_t max)
     if (bits != 0) {
         return SecFoundAt(0, bits, max);
     }
+    if constexpr (!kSecScanPairs) {
+        return SecScanBlocks(start, first + round, max);
+    }
     // s + len is aligned to a round from here on.
     for (size_t len = first + round - start; len < max; len += round) {
         const SecBlock low = SecLoadBlock(start + len);
-        if constexpr (!kSecScanPairs) {
-            bits = SecZeroBits(low);
-            if (bits != 0) {
-                return SecFoundAt(len, bits, max);
-            }
-            continue;
-        }
         const SecBlock high = SecLoadBlock(start + len + 16);
         if (SecZeroBits(SecMinBlock(low, high)) != 0) {
             bits = SecZeroBits(low);
