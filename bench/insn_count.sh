@@ -16,8 +16,10 @@ shift
 N=${N:-2000}
 JOBS=${JOBS:-4}
 cpu=${QV_QEMU_CPU:-cortex-a76}
+# The aarch64 build links the arm64 libc++ that .ci/install-deps unpacks.
+libcxx=${QV_LIBCXX_LIB:-$(dirname "$0")/../build/sysroot/arm64-libcxx/usr/lib/llvm-14/lib}
 case $(file -bL "$subject") in
-  *aarch64*) arch=aarch64; run=(qemu-aarch64 -cpu "$cpu") ;;
+  *aarch64*) arch=aarch64; run=(qemu-aarch64 -cpu "$cpu" -E LD_LIBRARY_PATH="$libcxx") ;;
   *x86-64*) arch=x86_64; run=() ;;
   *) echo "insn_count.sh: $subject is neither aarch64 nor x86_64" >&2; exit 2 ;;
 esac
