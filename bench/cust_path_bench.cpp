@@ -154,7 +154,8 @@ std::vector<Mode> Modes(const std::string &defaultImage)
 bool LoadFor(const Mode &mode)
 {
     setenv("QUORVANTIS_ROOT", mode.image.c_str(), 1);
-    setenv("QUORVANTIS_LOG", "/dev/null", 1);
+    // Lines are dropped, as the device's log service keeps them from the process.
+    unsetenv("QUORVANTIS_LOG");
     unsetenv("QUORVANTIS_PROPERTIES");
     void *library = dlopen(QUORVANTIS_LIBRARY_FILE, RTLD_NOW);
     if (library == nullptr) {
