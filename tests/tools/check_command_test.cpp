@@ -353,6 +353,10 @@ TEST_F(CheckCommand, LeavesTheImageUnchanged)
 
 TEST_F(CheckCommand, RegionTableImageIsLeftUnchangedByTheLoadTimePublication)
 {
+    if (*QV_TOOL_EMULATOR != '\0') {
+        GTEST_SKIP() << "under user-mode emulation the tool cannot restart itself before the library "
+                        "loads, so the load-time publication reaches the image's own store";
+    }
     CleanRegionImage();
     image_.RegionTable({{"all", "all", "GB", "uk"}, {"all", "all", "GB", "eu"}, {"all", "all", "FR", "../x"}});
     fs::remove(image_.path() + ROOT + "uk/audio_policy.xml");
