@@ -4,36 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "tests/support/requires_device_root.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The tool's standard output; the run must succeed.
-std::string RunTool(const std::string &arguments)
+// The tool's standard output, run with none of the caller's image settings;
+// the run must succeed.
+std::string RunTool(const std::vector<std::string> &arguments)
 {
-    const std::string command = "QUORVANTIS_ROOT= QUORVANTIS_PROPERTIES= QUORVANTIS_OEMINFO= QUORVANTIS_OVERLAY= "
-                                "QUORVANTIS_LOG=/dev/null " QV_TOOL " " + arguments;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return "";
-    }
-    std::string out;
-    std::array<char, 4096> block {};
-    for (size_t got; (got = fread(block.data(), 1, block.size(), pipe)) > 0;) {
-        out.append(block.data(), got);
-    }
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    return out;
+    const qvtest::ScopedEnv root("QUORVANTIS_ROOT", "");
+    const qvtest::ScopedEnv properties("QUORVANTIS_PROPERTIES", "");
+    const qvtest::ScopedEnv oemStore("QUORVANTIS_OEMINFO", "");
+    const qvtest::ScopedEnv overlay("QUORVANTIS_OVERLAY", "");
+    std::vector<std::string> argv = {QV_TOOL};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const qvtest::ProgramResult result = qvtest::RunProgram(argv);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return result.out;
 }
 
 // Every value of key in a JSON text, in order, as written.
@@ -90,10 +86,9 @@ void CheckAgainstInspect(const std::string &sample, const std::vector<Facts> &bo
     for (const Facts &board : boards) {
         boardIds.push_back(board.board);
     }
-    const std::string names = " audio_param.bin audio_policy.xml";
-    const std::string rows = RunTool("--root " QV_EXAMPLES "/" + sample + " variants --json --board " +
-                                     Joined(boardIds) + " --vendor " + Joined(vendors) + " --locale " +
-                                     Joined(locales) + " --ce " + Joined(switches) + names);
+    const std::string rows = RunTool({"--root", QV_EXAMPLES "/" + sample, "variants", "--json", "--board",
+                                      Joined(boardIds), "--vendor", Joined(vendors), "--locale", Joined(locales),
+                                      "--ce", Joined(switches), "audio_param.bin", "audio_policy.xml"});
     const char *const keys[] = {"board", "vendor_country", "mode", "subdirectory", "path", "exists"};
     std::vector<std::vector<std::string>> variantValues;
     for (const char *key : keys) {
@@ -113,7 +108,8 @@ void CheckAgainstInspect(const std::string &sample, const std::vector<Facts> &bo
                     qvtest::TempDir image;
                     fs::remove(image.path());
                     HoldFacts(image, sample, facts);
-                    const std::string inspected = RunTool("--root " + image.path() + " inspect --json" + names);
+                    const std::string inspected =
+                        RunTool({"--root", image.path(), "inspect", "--json", "audio_param.bin", "audio_policy.xml"});
                     for (size_t k = 0; k < variantValues.size(); ++k) {
                         const std::vector<std::string> expected = Values(inspected, keys[k]);
                         const size_t perRow = expected.size();
