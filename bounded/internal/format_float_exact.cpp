@@ -57,8 +57,9 @@ int BitLength(Wide v)
 // done exactly in 128 bits: 5^|q| below 2^64, the scaled numerator and
 // denominator below 2^128, the result below 2^64. Every step is an integer
 // operation, so the text is the exact decimal value correctly rounded, as
-// the platform prints it in the to-nearest mode.
-bool RoundScaled(uint64_t m, int twos, int q, uint64_t &out)
+// the platform prints it in the to-nearest mode. Inlined: its callers keep
+// the registers it needs saved already.
+__attribute__((always_inline)) inline bool RoundScaled(uint64_t m, int twos, int q, uint64_t &out)
 {
     if (q > kMaxPow5 || q < -kMaxPow5) {
         return false;
@@ -216,13 +217,10 @@ size_t ScientificText(uint64_t n, int exponent, int precision, bool alternate, c
     return at + PutExponent(exponent, out + at);
 }
 
-// Drops the zeros that end a fraction, and the point with them when nothing
-// is left behind it.
-size_t TrimFraction(char *out, size_t length)
+// Drops the zeros that end the fraction of out[0, length), which holds a
+// point, and the point with them when nothing is left behind it.
+size_t TrimFraction(const char *out, size_t length)
 {
-    if (memchr(out, '.', length) == nullptr) {
-        return length;
-    }
     while (out[length - 1] == '0') {
         --length;
     }
@@ -246,14 +244,19 @@ size_t GeneralText(const Binary &v, int precision, char *out)
     if (exponent < -4 || exponent >= digits) {
         char *end = out + ScientificText(n, exponent, digits - 1, false, out);
         char *mark = static_cast<char *>(memchr(out, 'e', static_cast<size_t>(end - out)));
-        const size_t mantissa = TrimFraction(out, static_cast<size_t>(mark - out));
+        const auto kept = static_cast<size_t>(mark - out);
+        const size_t mantissa = digits > 1 ? TrimFraction(out, kept) : kept;  // one digit has no point
         memmove(out + mantissa, mark, static_cast<size_t>(end - mark));
         return mantissa + static_cast<size_t>(end - mark);
     }
     size_t length;
     if (exponent >= 0) {
         // n has exactly digits digits, exponent + 1 of them before the point.
-        length = PutDigits(n, digits, out, static_cast<size_t>(digits - exponent - 1));
+        const auto fraction = static_cast<size_t>(digits - exponent - 1);
+        length = PutDigits(n, digits, out, fraction);
+        if (fraction == 0) {
+            return length;
+        }
     } else {
         const auto zeros = static_cast<size_t>(-exponent - 1);
         out[0] = '0';
