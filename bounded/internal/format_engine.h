@@ -295,7 +295,7 @@ EmitStatus RenderFloat(FormatRecord &record, const Char *convBegin, const Char *
 // precision allows, so the platform's count would have fitted too.
 template <class Char>
 QV_FORMAT_HOT EmitStatus EmitExactFloat(const FormatRecord &record, double value, const char *text, size_t length,
-                          FormatSink<Char> &sink)
+                                        FormatSink<Char> &sink)
 {
     ConvertedText converted;
     const char sign = std::signbit(value) ? '-' : record.Has(kFlagSign) ? '+' : record.Has(kFlagSpace) ? ' ' : 0;
@@ -322,7 +322,7 @@ QV_FORMAT_HOT EmitStatus EmitExactFloat(const FormatRecord &record, double value
 // (format_float_exact.h), else the platform's.
 template <class Char>
 QV_FORMAT_HOT EmitStatus RenderDouble(FormatRecord &record, const Char *convBegin, const Char *convEnd, double value,
-                        FormatSink<Char> &sink)
+                                      FormatSink<Char> &sink)
 {
     if (record.precision < 0) {
         record.precision = 6;
@@ -344,7 +344,7 @@ QV_FORMAT_HOT EmitStatus RenderDouble(FormatRecord &record, const Char *convBegi
 // nothing is printed.
 template <class Char, class Args>
 QV_FORMAT_HOT EmitStatus ConvertFloat(FormatRecord &record, const Char *convBegin, const Char *convEnd, Args &args,
-                        FormatSink<Char> &sink)
+                                      FormatSink<Char> &sink)
 {
     if (record.Has(kSizeLongDouble)) {
         return RenderFloat(record, convBegin, convEnd, args.NextLongDouble(), sink);
@@ -453,7 +453,7 @@ __attribute__((noinline)) EmitStatus FormatConversion(const Char *&cursor, Args 
 // size counts the terminator and is at least 1. Returns the characters
 // written, kFormatTruncated (dst holds size - 1 of them and a terminator) or
 // kFormatError (dst[0] is the terminator). Inlined into its one caller per
-// width, which saves a call and a copy of the argument list.
+// width, which saves a call.
 template <class Char, class Args>
 QV_FORMAT_HOT int FormatEngine(Char *dst, int size, const Char *format, Args &args)
 {
