@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-// The per-conversion steps (parse, convert, emit) folded into the engine
-// loop: as separate calls their prologues and the record passed through
-// memory cost about a third of a short conversion.
+// The per-conversion steps (parse, convert, emit) folded into the one
+// conversion step: as separate calls their prologues and the record passed
+// through memory cost about a third of a short conversion.
 #define QV_FORMAT_HOT inline __attribute__((always_inline))
 
 namespace quorvantis::bounded {

@@ -98,15 +98,12 @@ QV_FORMAT_HOT bool EmitPrefix(const ConvertedText &text, FormatSink<Char> &sink)
 
 // Padding is counted in the text's own characters, then: spaces, prefix,
 // zeros, text, spaces. ("%-5d", 42) -> "42   "; ("%05d", -42) -> "-0042".
+// Out of line: most conversions have no padding, and the registers these
+// steps keep live would cost every one of them a longer prologue.
 template <class Char>
-QV_FORMAT_HOT EmitStatus EmitConversion(const FormatRecord &record, const ConvertedText &text, FormatSink<Char> &sink)
+__attribute__((noinline)) EmitStatus EmitPadded(const FormatRecord &record, const ConvertedText &text,
+                                                int64_t padding, FormatSink<Char> &sink)
 {
-    const int64_t padding =
-        static_cast<int64_t>(record.width) - static_cast<int64_t>(text.length) - text.prefixLength;
-    if (padding <= 0) {
-        // Nothing to pad, as for most bare conversions: the prefix and the text.
-        return EmitPrefix(text, sink) ? EmitText(text, sink) : EmitStatus::Truncated;
-    }
     const bool left = record.Has(kFlagLeft);
     const bool zero = record.Has(kFlagZero);
     if (!left && !zero && !sink.Pad(Char(' '), static_cast<size_t>(padding))) {
@@ -126,6 +123,18 @@ QV_FORMAT_HOT EmitStatus EmitConversion(const FormatRecord &record, const Conver
         return EmitStatus::Truncated;
     }
     return EmitStatus::Ok;
+}
+
+template <class Char>
+QV_FORMAT_HOT EmitStatus EmitConversion(const FormatRecord &record, const ConvertedText &text, FormatSink<Char> &sink)
+{
+    const int64_t padding =
+        static_cast<int64_t>(record.width) - static_cast<int64_t>(text.length) - text.prefixLength;
+    if (padding <= 0) {
+        // Nothing to pad, as for most bare conversions: the prefix and the text.
+        return EmitPrefix(text, sink) ? EmitText(text, sink) : EmitStatus::Truncated;
+    }
+    return EmitPadded(record, text, padding, sink);
 }
 
 struct FreeDeleter {
@@ -285,8 +294,8 @@ EmitStatus RenderFloat(FormatRecord &record, const Char *convBegin, const Char *
 // the work area always exceeds both the width and the longest text a
 // precision allows, so the platform's count would have fitted too.
 template <class Char>
-EmitStatus EmitExactFloat(const FormatRecord &record, double value, const char *text, size_t length,
-                          FormatSink<Char> &sink)
+QV_FORMAT_HOT EmitStatus EmitExactFloat(const FormatRecord &record, double value, const char *text, size_t length,
+                                        FormatSink<Char> &sink)
 {
     ConvertedText converted;
     const char sign = std::signbit(value) ? '-' : record.Has(kFlagSign) ? '+' : record.Has(kFlagSpace) ? ' ' : 0;
@@ -312,8 +321,8 @@ EmitStatus EmitExactFloat(const FormatRecord &record, double value, const char *
 // A double: the library's own text where it is the platform's to the byte
 // (format_float_exact.h), else the platform's.
 template <class Char>
-EmitStatus RenderDouble(FormatRecord &record, const Char *convBegin, const Char *convEnd, double value,
-                        FormatSink<Char> &sink)
+QV_FORMAT_HOT EmitStatus RenderDouble(FormatRecord &record, const Char *convBegin, const Char *convEnd, double value,
+                                      FormatSink<Char> &sink)
 {
     if (record.precision < 0) {
         record.precision = 6;
@@ -334,8 +343,8 @@ EmitStatus RenderDouble(FormatRecord &record, const Char *convBegin, const Char 
 // text is emitted as it comes. The argument is always taken, even when
 // nothing is printed.
 template <class Char, class Args>
-EmitStatus ConvertFloat(FormatRecord &record, const Char *convBegin, const Char *convEnd, Args &args,
-                        FormatSink<Char> &sink)
+QV_FORMAT_HOT EmitStatus ConvertFloat(FormatRecord &record, const Char *convBegin, const Char *convEnd, Args &args,
+                                      FormatSink<Char> &sink)
 {
     if (record.Has(kSizeLongDouble)) {
         return RenderFloat(record, convBegin, convEnd, args.NextLongDouble(), sink);
@@ -377,6 +386,32 @@ QV_FORMAT_HOT EmitStatus PerformConversion(FormatRecord &record, const Char *con
     return EmitConversion(record, text, sink);
 }
 
+// "%d", "%i" or "%u" with nothing between the '%' and the letter, the most
+// common conversion: an int, its sign and its digits, none of the record's
+// steps to take. The same text and truncation as the general path.
+template <class Char>
+QV_FORMAT_HOT bool IsBareDecimal(Char c)
+{
+    return c == Char('d') || c == Char('i') || c == Char('u');
+}
+
+template <class Char, class Args>
+QV_FORMAT_HOT bool EmitBareDecimal(Char conversion, Args &args, FormatSink<Char> &sink)
+{
+    const int value = args.NextInt();
+    auto magnitude = static_cast<uint32_t>(value);
+    if (conversion != Char('u') && value < 0) {
+        if (!sink.Put(Char('-'))) {
+            return false;
+        }
+        magnitude = 0u - magnitude;  // INT_MIN keeps its magnitude 2147483648
+    }
+    IntDigits<Char> digits;
+    digits.Format(magnitude, 10, kLowerDigits);
+    digits.ZeroPadTo(1);
+    return sink.Write(digits.Data(), static_cast<size_t>(digits.Length()));
+}
+
 // Most runs between conversions are short, and a library scan only pays
 // off on the long ones.
 inline const char *FindPercentOrEnd(const char *p)
@@ -397,14 +432,32 @@ inline const wchar_t *FindPercentOrEnd(const wchar_t *p)
     return p;
 }
 
+// Any conversion but a bare decimal; cursor points just past its '%' and is
+// left past its last character. Out of line, so that the loop of the engine
+// keeps few registers and a short prologue for text and bare decimals.
+template <class Char, class Args>
+__attribute__((noinline)) EmitStatus FormatConversion(const Char *&cursor, Args &args, FormatSink<Char> &sink)
+{
+    const Char *convBegin = cursor - 1;
+    FormatRecord record;
+    switch (ParseConversion(cursor, args, record)) {
+    case ParseOutcome::Conversion:
+        return PerformConversion(record, convBegin, cursor, args, sink);
+    case ParseOutcome::Literal:
+        return ToStatus(sink.Put(Char(record.conversion)));
+    default:
+        return EmitStatus::Failed;
+    }
+}
+
 // size counts the terminator and is at least 1. Returns the characters
 // written, kFormatTruncated (dst holds size - 1 of them and a terminator) or
-// kFormatError (dst[0] is the terminator).
+// kFormatError (dst[0] is the terminator). Inlined into its one caller per
+// width, which saves a call.
 template <class Char, class Args>
-int FormatEngine(Char *dst, int size, const Char *format, Args &args)
+QV_FORMAT_HOT int FormatEngine(Char *dst, int size, const Char *format, Args &args)
 {
     FormatSink<Char> sink(dst, size);
-    FormatRecord record;  // filled afresh by each ParseConversion
     const Char *p = format;
     for (;;) {
         // Outside a conversion only '%' changes state, so the text up to
@@ -417,22 +470,17 @@ int FormatEngine(Char *dst, int size, const Char *format, Args &args)
         if (*p == Char(0)) {
             return sink.Finish();
         }
-        const Char *convBegin = p++;
-        switch (ParseConversion(p, args, record)) {
-        case ParseOutcome::Error:
-            return sink.Fail();
-        case ParseOutcome::Literal:
-            if (!sink.Put(Char(record.conversion))) {
+        ++p;
+        if (IsBareDecimal(*p)) {
+            if (!EmitBareDecimal(*p++, args, sink)) {
                 return sink.Truncate();
             }
-            break;
-        case ParseOutcome::Conversion:
-            switch (PerformConversion(record, convBegin, p, args, sink)) {
-            case EmitStatus::Ok: break;
-            case EmitStatus::Truncated: return sink.Truncate();
-            case EmitStatus::Failed: return sink.Fail();
-            }
-            break;
+            continue;
+        }
+        switch (FormatConversion(p, args, sink)) {
+        case EmitStatus::Ok: break;
+        case EmitStatus::Truncated: return sink.Truncate();
+        case EmitStatus::Failed: return sink.Fail();
         }
     }
 }

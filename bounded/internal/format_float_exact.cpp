@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "bounded/internal/format_int_digits.h"
+#include "bounded/internal/inline_mem.h"
 
 // std::to_chars with a precision for double: libstdc++ announces it,
 // libc++ has had it since 14 without announcing it.
@@ -56,8 +57,9 @@ int BitLength(Wide v)
 // done exactly in 128 bits: 5^|q| below 2^64, the scaled numerator and
 // denominator below 2^128, the result below 2^64. Every step is an integer
 // operation, so the text is the exact decimal value correctly rounded, as
-// the platform prints it in the to-nearest mode.
-bool RoundScaled(uint64_t m, int twos, int q, uint64_t &out)
+// the platform prints it in the to-nearest mode. Inlined: its callers keep
+// the registers it needs saved already.
+__attribute__((always_inline)) inline bool RoundScaled(uint64_t m, int twos, int q, uint64_t &out)
 {
     if (q > kMaxPow5 || q < -kMaxPow5) {
         return false;
@@ -104,16 +106,39 @@ bool RoundScaled(uint64_t m, int twos, int q, uint64_t &out)
     return true;
 }
 
+// Digit runs are short; most are copied without a call.
+__attribute__((always_inline)) inline void CopyDigits(char *out, const char *digits, size_t count)
+{
+    if (count == 0) {
+        return;
+    }
+    if (count <= kSecCopySmallMax) {
+        SecCopySmall(out, digits, count);
+    } else {
+        memcpy(out, digits, count);
+    }
+}
+
 // The decimal digits of n, at least minDigits of them (zeros in front, at
-// most IntDigits' capacity), into out; returns their count.
-size_t PutDigits(uint64_t n, int minDigits, char *out)
+// most IntDigits' capacity), into out, with a point before the last fraction
+// of them when fraction is not 0 (fraction is below their count); returns the
+// characters written. The point goes in as the digits are copied, so no text
+// is moved after. Inlined: a call costs more than its digits.
+__attribute__((always_inline)) inline size_t PutDigits(uint64_t n, int minDigits, char *out, size_t fraction = 0)
 {
     IntDigits<char> digits;
     digits.Format(n, 10, kLowerDigits);
     digits.ZeroPadTo(minDigits);
     const auto count = static_cast<size_t>(digits.Length());
-    memcpy(out, digits.Data(), count);
-    return count;
+    if (fraction == 0) {
+        CopyDigits(out, digits.Data(), count);
+        return count;
+    }
+    const size_t integers = count - fraction;
+    CopyDigits(out, digits.Data(), integers);
+    out[integers] = '.';
+    CopyDigits(out + integers + 1, digits.Data() + integers, fraction);
+    return count + 1;
 }
 
 // "e+05", "e-123": the sign and at least two digits.
@@ -171,18 +196,12 @@ size_t FixedText(const Binary &v, int precision, bool alternate, char *out)
     if (v.m != 0 && !RoundScaled(v.m, v.twos, precision, n)) {
         return 0;
     }
-    const size_t length = PutDigits(n, precision + 1, out);
-    const size_t integers = length - static_cast<size_t>(precision);
-    if (precision == 0) {
-        if (alternate) {
-            out[length] = '.';
-            return length + 1;
-        }
-        return length;
+    const size_t length = PutDigits(n, precision + 1, out, static_cast<size_t>(precision));
+    if (precision == 0 && alternate) {
+        out[length] = '.';
+        return length + 1;
     }
-    memmove(out + integers + 1, out + integers, static_cast<size_t>(precision));
-    out[integers] = '.';
-    return length + 1;
+    return length;
 }
 
 // e: d.ddd followed by the exponent.
@@ -198,13 +217,10 @@ size_t ScientificText(uint64_t n, int exponent, int precision, bool alternate, c
     return at + PutExponent(exponent, out + at);
 }
 
-// Drops the zeros that end a fraction, and the point with them when nothing
-// is left behind it.
-size_t TrimFraction(char *out, size_t length)
+// Drops the zeros that end the fraction of out[0, length), which holds a
+// point, and the point with them when nothing is left behind it.
+size_t TrimFraction(const char *out, size_t length)
 {
-    if (memchr(out, '.', length) == nullptr) {
-        return length;
-    }
     while (out[length - 1] == '0') {
         --length;
     }
@@ -228,17 +244,19 @@ size_t GeneralText(const Binary &v, int precision, char *out)
     if (exponent < -4 || exponent >= digits) {
         char *end = out + ScientificText(n, exponent, digits - 1, false, out);
         char *mark = static_cast<char *>(memchr(out, 'e', static_cast<size_t>(end - out)));
-        const size_t mantissa = TrimFraction(out, static_cast<size_t>(mark - out));
+        const auto kept = static_cast<size_t>(mark - out);
+        const size_t mantissa = digits > 1 ? TrimFraction(out, kept) : kept;  // one digit has no point
         memmove(out + mantissa, mark, static_cast<size_t>(end - mark));
         return mantissa + static_cast<size_t>(end - mark);
     }
     size_t length;
     if (exponent >= 0) {
-        length = PutDigits(n, digits, out);
-        const auto integers = static_cast<size_t>(exponent + 1);
-        memmove(out + integers + 1, out + integers, length - integers);
-        out[integers] = '.';
-        ++length;
+        // n has exactly digits digits, exponent + 1 of them before the point.
+        const auto fraction = static_cast<size_t>(digits - exponent - 1);
+        length = PutDigits(n, digits, out, fraction);
+        if (fraction == 0) {
+            return length;
+        }
     } else {
         const auto zeros = static_cast<size_t>(-exponent - 1);
         out[0] = '0';

@@ -264,6 +264,34 @@ TEST(FormatOutFloat, MatchesThePlatformOnGeneratedConversions)
     EXPECT_GE(wideCases, cases / 4);
 }
 
+// Where the point goes and what the trimming of g leaves: integers of
+// every length before it, a fraction of nothing, only zeros or one digit,
+// a mantissa of one digit. Against the platform, through both engines.
+TEST(FormatOutFloat, PointAndTrimmedFraction)
+{
+    struct Row {
+        const char *format;
+        double value;
+    };
+    const Row rows[] = {
+        {"%.3f", 3.14159}, {"%.3f", 12345.5}, {"%.0f", 2.5}, {"%#.0f", 7.0}, {"%.1f", 0.05},
+        {"%.19f", 0.1}, {"%.20f", 1e-5}, {"%f", 123456789012.0}, {"%g", 100000.0}, {"%g", 123456.0},
+        {"%g", 1e6}, {"%g", 1.5}, {"%g", 0.0001}, {"%g", 0.000123}, {"%g", 1e-5},
+        {"%g", 1.25e-5}, {"%g", 0.0}, {"%.1g", 5.0}, {"%.1g", 0.5}, {"%.1g", 5e10},
+        {"%.2g", 9.96}, {"%.3g", 1e2}, {"%.3g", 100.5}, {"%G", 1.5e-7}, {"%.10g", 0.1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << '"' << row.format << "\" of " << row.value);
+        char theirs[kBuf];
+        const int expected = snprintf(theirs, kBuf, row.format, row.value);
+        const Formatted ours = FormatBoth(row.format, false, row.value);
+        EXPECT_EQ(ours.narrowResult, expected);
+        EXPECT_EQ(ours.narrow, theirs);
+        EXPECT_EQ(ours.wideResult, expected);
+        EXPECT_EQ(ours.wide, std::wstring(theirs, theirs + strlen(theirs)));
+    }
+}
+
 // Conversions whose digits depend on the rounding mode or the locale's
 // decimal point.
 const char *const kEnvironmentFormats[] = {"%.1f", "%.0f", "%e", "%.3g", "%+08.2F", "%-10.1E|", "%#.0f"};

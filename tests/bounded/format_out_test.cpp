@@ -478,6 +478,54 @@ TEST(FormatOut, EngineResults)
     }
 }
 
+// A bare %d, %i or %u has its own short path: the same text as with a flag
+// or width that gives nothing, cut at every size, the sign included.
+TEST(FormatOut, BareDecimalsCutAtEverySize)
+{
+    struct Row {
+        int line;
+        const char *format;
+        int value;
+        const char *text;
+    };
+    const Row rows[] = {
+        {__LINE__, "<%d>", -7, "<-7>"},
+        {__LINE__, "<%i>", INT_MIN, "<-2147483648>"},
+        {__LINE__, "<%d>", INT_MAX, "<2147483647>"},
+        {__LINE__, "<%d>", 0, "<0>"},
+        {__LINE__, "<%u>", -1, "<4294967295>"},
+        {__LINE__, "<%u>", INT_MIN, "<2147483648>"},
+        {__LINE__, "%d%d", -10, "-10-10"},
+    };
+    for (const Row &row : rows) {
+        const std::string text = row.text;
+        const std::string format = row.format;
+        const std::wstring wideFormat(format.begin(), format.end());
+        for (int size = 1; size <= static_cast<int>(text.size()) + 1; ++size) {
+            SCOPED_TRACE(testing::Message() << "row at line " << row.line << ", size " << size);
+            const bool fits = size > static_cast<int>(text.size());
+            const int result = fits ? static_cast<int>(text.size()) : -2;
+            const std::string kept = text.substr(0, static_cast<size_t>(size - 1));
+            qvtest::GuardedBuffer dst(static_cast<size_t>(size));
+            EXPECT_EQ(CallEngine(dst.chars(), size, row.format, row.value, row.value), result);
+            EXPECT_EQ(std::string(dst.chars()), kept);
+
+            qvtest::GuardedBuffer wideDst(static_cast<size_t>(size) * sizeof(wchar_t));
+            auto *w = reinterpret_cast<wchar_t *>(wideDst.data());
+            EXPECT_EQ(CallWideEngine(w, size, wideFormat.c_str(), row.value, row.value), result);
+            EXPECT_EQ(std::wstring(w), std::wstring(kept.begin(), kept.end()));
+        }
+        // The general path gives the same text.
+        std::string general = format;
+        for (size_t at = general.find('%'); at != std::string::npos; at = general.find('%', at + 3)) {
+            general.insert(at + 1, "0");
+        }
+        char buf[32];
+        EXPECT_EQ(sprintf_s(buf, sizeof buf, general.c_str(), row.value, row.value), static_cast<int>(text.size()));
+        EXPECT_EQ(std::string(buf), text);
+    }
+}
+
 TEST(FormatOut, EnginesRefuseWhatWouldWriteOutsideTheDestination)
 {
     qvtest::GuardedBuffer dst(1, qvtest::GuardedBuffer::Place::AfterGuard); // dst[-1] faults
