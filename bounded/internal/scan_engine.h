@@ -108,7 +108,8 @@ public:
     ScanEngine(const ScanEngine &) = delete;
     ScanEngine &operator=(const ScanEngine &) = delete;
 
-    int Run()
+    // Inlined into its one caller per width: one call and one frame fewer.
+    __attribute__((always_inline)) int Run()
     {
         for (;;) {
             uint32_t f = FormatUnit(*format_);
@@ -124,7 +125,11 @@ public:
             }
             if (f == '%') {
                 ++format_;
-                if (!Convert()) {
+                bool done;
+                if (!ConvertPlain(&done)) {
+                    done = Convert();
+                }
+                if (!done) {
                     break;
                 }
                 continue;
@@ -226,6 +231,45 @@ private:
             ch = reader->Get();
         } while (ch != -1 && Traits::IsSpace(static_cast<uint32_t>(ch)));
         ch_ = ch;
+    }
+
+    // The common conversions without the decoder: %d, and over a narrow
+    // string %s and %[, each with at most a two-digit width and no flag or
+    // size. True when it was one of them (*done is then Convert's result);
+    // false leaves format_ for Convert. Kept in the loop so that these
+    // conversions do not pay for Convert's prologue.
+    __attribute__((always_inline)) bool ConvertPlain(bool *done)
+    {
+        const Char *p = format_;
+        uint32_t c = FormatUnit(*p);
+        int width = 0;
+        if (c - '0' <= 9) {
+            width = static_cast<int>(c - '0');
+            c = FormatUnit(*++p);
+            if (c - '0' <= 9) {
+                width = width * 10 + static_cast<int>(c - '0');
+                c = FormatUnit(*++p);
+            }
+            if (width < 1 || c - '0' <= 9) {
+                return false;
+            }
+        }
+        const bool integer = c == 'd';
+        if (!integer && (!FastStrings() || (c != 's' && c != '['))) {
+            return false;
+        }
+        ScanRecord record;
+        record.widthSet = p != format_;
+        record.width = width;
+        record.isWideChar = SCAN_DEST_NARROW;
+        record.letter = c;
+        format_ = p + 1;
+        if (integer) {
+            *done = ScanInteger(&record, c);
+        } else {
+            *done = StartStringInPlace(c) && ScanString(&record, c | 0x20);
+        }
+        return true;
     }
 
     // One conversion; false ends the call.

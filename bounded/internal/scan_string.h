@@ -261,9 +261,10 @@ inline bool ScanEngine<Traits, Args>::ScanString(ScanRecord *record, uint32_t le
         if (dest.start == nullptr) {
             return false;
         }
-        unsigned capacity = args_->NextCapacity();
-        if (capacity == 0 || (!dest.wide && capacity > SCAN_MAX_NARROW_CAPACITY) ||
-            (dest.wide && capacity >= SCAN_MAX_WIDE_CAPACITY)) {
+        // From 1 to the largest capacity; 0 wraps around above it.
+        const unsigned capacity = args_->NextCapacity();
+        const unsigned largest = dest.wide ? SCAN_MAX_WIDE_CAPACITY - 1 : SCAN_MAX_NARROW_CAPACITY;
+        if (capacity - 1 >= largest) {
             return false;
         }
         dest.left = letter == 'c' ? capacity : capacity - 1;

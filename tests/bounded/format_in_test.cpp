@@ -155,6 +155,11 @@ TEST(SscanfS, PrefixesPointersAndWidths)
         {__LINE__, "%2d", "-5", 1, static_cast<uint32_t>(-5), 4},
         {__LINE__, "%1d", "-5", 0, 0, 0},
         {__LINE__, "%0d", "5", 0, 0, 0},
+        {__LINE__, "%00d", "5", 0, 0, 0},
+        {__LINE__, "%05d", "123456", 1, 12345, 4},
+        {__LINE__, "%10d", "12345678901", 1, 1234567890, 4},
+        {__LINE__, "%123d", "42", 1, 42, 4},
+        {__LINE__, "%010d", "42", 1, 42, 4},
         {__LINE__, "%d", "x", 0, 0, 0},
         {__LINE__, "%d", "-", -1, 0, 0},
         {__LINE__, "%d", "   ", -1, 0, 0},
@@ -230,6 +235,12 @@ TEST(SscanfS, StringsCharactersAndSetsAtTheirCapacity)
         {__LINE__, "%s", "abc", 0, 0, nullptr, 0},           // capacity 0
         {__LINE__, "%s", "abc", 0x80000000U, 0, nullptr, 0}, // above the limit
         {__LINE__, "%*s%s", "ab cd", 1, 0, "", 1},
+        {__LINE__, "%s", "abc", 0x7FFFFFFFU, 1, "abc", 4},   // the largest capacity
+        {__LINE__, "%12s", "abcdefghijklmnop", 16, 1, "abcdefghijkl", 13},
+        {__LINE__, "%100s", "abc", 8, 1, "abc", 4},
+        {__LINE__, "%00s", "abc", 8, 0, nullptr, 0},
+        {__LINE__, "%3[a-c]", "abcabc", 8, 1, "abc", 4},
+        {__LINE__, "%12[a-c]", "abcabcabcabcabc", 16, 1, "abcabcabcabc", 13},
     };
     for (const StringCase &c : cases) {
         CheckString(c);
