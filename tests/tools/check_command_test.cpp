@@ -88,7 +88,7 @@ TEST_F(CheckCommand, CleanImageHasNoFinding)
     EXPECT_EQ(OnOneLine(json.out), "{\"image\": \"" + image_.path() + "\", \"errors\": 0, \"warnings\": 0, \"findings\": []}\n");
 }
 
-// The first surprise: one unclosed NV looked like no XML at all.
+// One unclosed NV used to look like no XML at all.
 TEST_F(CheckCommand, MalformedCountryXmlGivesLineColumnAndTheModeThatApplies)
 {
     CleanRegionImage();
@@ -154,7 +154,7 @@ TEST_F(CheckCommand, EachPlantedMistakeGivesItsOneFinding)
          "error row-incomplete " + XML + ":5: row 2 lacks countryId (every row needs boardId, vendorCountry, "
          "countryId and extraPath): the library then uses none of the table and chooses \"normal\" for every "
          "device\n"},
-        {__LINE__, "the issue's shadowed row: all/all/GB before 8563/cmcciot/cn/GB",
+        {__LINE__, "a shadowed row: all/all/GB before 8563/cmcciot/cn/GB",
          {{"all", "qz/spcseas", "all", "uk"}, {"8563", "cmcciot/cn", "CN", "cmcc"}, {"all", "all", "GB", "uk"},
           {"8563", "cmcciot/cn", "GB", "cmcc"}},
          "", 0,
@@ -337,7 +337,7 @@ std::map<std::string, std::string> Snapshot(const std::string &dir)
     return tree;
 }
 
-// The malformed XML image, and a region-table image, where the library
+// An image with a malformed XML, and a region-table image, where the library
 // publishes its choice while it loads: neither run changes a byte of the image.
 TEST_F(CheckCommand, LeavesTheImageUnchanged)
 {

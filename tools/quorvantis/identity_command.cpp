@@ -11,7 +11,7 @@
 #include "config/oem_vendor_country.h"
 #include "platform/oeminfo/oeminfo.h"
 #include "tools/quorvantis/commands.h"
-#include "tools/quorvantis/json_writer.h"
+#include "tools/quorvantis/customization_json.h"
 
 namespace qvtool {
 namespace {
@@ -116,12 +116,7 @@ int RunIdentity(const Invocation &invocation)
         for (const Sourced &fact : facts) {
             json.Key(fact.key);
             json.BeginObject();
-            json.Key("value");
-            if (fact.result == 0) {
-                json.String(fact.value);
-            } else {
-                json.Null();
-            }
+            WriteFact(json, "value", Fact {fact.result == 0, fact.value});
             json.Key("source");
             json.String(fact.source);
             json.EndObject();

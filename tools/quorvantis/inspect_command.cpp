@@ -5,7 +5,7 @@
 #include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/customization.h"
-#include "tools/quorvantis/json_writer.h"
+#include "tools/quorvantis/customization_json.h"
 
 namespace qvtool {
 namespace {
@@ -35,7 +35,8 @@ std::string WhyRegionTable(CustConfig &config, const Customization &facts)
     const std::string head = "the country XML holds a region table (PATH_GROUP); ";
     std::vector<CustConfig::ParamRegionInfo> rows;
     if (config.ParseParamRegion(rows) != 0) {
-        return head + "a row of it cannot be read, so the default \"normal\" applies";
+        return head + "a row of it cannot be read (quorvantis check names the row and what it lacks), so the "
+            "default \"normal\" applies";
     }
     if (!facts.vendorCountry.known) {
         return head + "without a vendor country no row is tried, so \"normal\" applies";
@@ -113,49 +114,25 @@ void PrintText(const Customization &facts, const std::string &why, const Fact &p
     }
 }
 
-void FactValue(JsonWriter &json, const std::string &key, const Fact &fact)
-{
-    json.Key(key);
-    if (fact.known) {
-        json.String(fact.value);
-    } else {
-        json.Null();
-    }
-}
-
 void PrintJson(const Customization &facts, const std::string &why, const Fact &published, const std::string &version)
 {
     std::string text;
     JsonWriter json(text);
     json.BeginObject();
-    FactValue(json, "board", facts.board);
-    FactValue(json, "vendor_country", facts.vendorCountry);
-    FactValue(json, "country", facts.country);
+    WriteFact(json, "board", facts.board);
+    WriteFact(json, "vendor_country", facts.vendorCountry);
+    WriteFact(json, "country", facts.country);
     json.Key("mode");
     json.String(facts.mode);
     json.Key("why");
     json.String(why);
-    FactValue(json, "parameter_root", Fact {!facts.root.empty(), facts.root});
+    WriteFact(json, "parameter_root", Fact {!facts.root.empty(), facts.root});
     json.Key("subdirectory");
     json.String(facts.subdirectory);
-    FactValue(json, "published", published);
+    WriteFact(json, "published", published);
     json.Key("version");
     json.String(version);
-    json.Key("files");
-    json.BeginArray();
-    for (const FilePaths &file : facts.files) {
-        json.BeginObject();
-        json.Key("name");
-        json.String(file.name);
-        json.Key("configuration");
-        json.String(file.configuration);
-        json.Key("path");
-        json.String(file.path);
-        json.Key("exists");
-        json.Bool(file.exists);
-        json.EndObject();
-    }
-    json.EndArray();
+    WriteFiles(json, facts.files, true);
     json.EndObject();
     fputs(text.c_str(), stdout);
 }

@@ -9,7 +9,7 @@
 #include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/environment.h"
-#include "tools/quorvantis/json_writer.h"
+#include "tools/quorvantis/customization_json.h"
 #include "tools/quorvantis/scratch.h"
 #include "tools/quorvantis/variant_runner.h"
 
@@ -71,16 +71,6 @@ void PrintTable(const std::vector<VariantRow> &rows, const std::vector<std::stri
     }
 }
 
-void FactValue(JsonWriter &json, const char *key, const Fact &fact)
-{
-    json.Key(key);
-    if (fact.known) {
-        json.String(fact.value);
-    } else {
-        json.Null();
-    }
-}
-
 void PrintJson(const std::vector<VariantRow> &rows)
 {
     std::string text;
@@ -88,27 +78,15 @@ void PrintJson(const std::vector<VariantRow> &rows)
     json.BeginArray();
     for (const VariantRow &row : rows) {
         json.BeginObject();
-        FactValue(json, "board", row.board);
-        FactValue(json, "vendor_country", row.vendorCountry);
-        FactValue(json, "locale", row.locale);
-        FactValue(json, "ce", row.ce);
+        WriteFact(json, "board", row.board);
+        WriteFact(json, "vendor_country", row.vendorCountry);
+        WriteFact(json, "locale", row.locale);
+        WriteFact(json, "ce", row.ce);
         json.Key("mode");
         json.String(row.mode);
         json.Key("subdirectory");
         json.String(row.subdirectory);
-        json.Key("files");
-        json.BeginArray();
-        for (const FilePaths &file : row.files) {
-            json.BeginObject();
-            json.Key("name");
-            json.String(file.name);
-            json.Key("path");
-            json.String(file.path);
-            json.Key("exists");
-            json.Bool(file.exists);
-            json.EndObject();
-        }
-        json.EndArray();
+        WriteFiles(json, row.files, false);
         json.EndObject();
     }
     json.EndArray();
