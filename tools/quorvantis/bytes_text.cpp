@@ -92,11 +92,11 @@ bool ParseNumber(const std::string &text, long long min, long long max, long lon
     return errno == 0 && *end == '\0' && value >= min && value <= max;
 }
 
-std::string VisibleText(const std::string &text)
+std::string VisibleText(const std::string &text, bool newlineAsHex)
 {
     std::string shown;
     for (unsigned char c : text) {
-        if (c == '\n') {
+        if (c == '\n' && !newlineAsHex) {
             shown += "\\n";
         } else if (c < 0x20 || c == 0x7F) {
             char escaped[8];

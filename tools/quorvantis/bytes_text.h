@@ -18,8 +18,9 @@ std::string HexLine(const std::vector<uint8_t> &bytes);
 std::string HexDump(const std::vector<uint8_t> &bytes);
 
 // The text with control characters written out ("\n", "\x1B"), for reports
-// that show values as read, a version's line end included.
-std::string VisibleText(const std::string &text);
+// that show values as read, a version's line end included. With
+// newlineAsHex, a line end is "\x0A" like every other control character.
+std::string VisibleText(const std::string &text, bool newlineAsHex = false);
 
 // A decimal number from min to max, nothing else.
 bool ParseNumber(const std::string &text, long long min, long long max, long long &value);

@@ -1,7 +1,6 @@
 #include "tools/quorvantis/check_findings.h"
 
-#include <cstdio>
-
+#include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/json_writer.h"
 
 namespace qvtool {
@@ -78,17 +77,7 @@ std::string Findings::Json(const std::string &image) const
 
 std::string Visible(const std::string &value)
 {
-    std::string shown;
-    for (unsigned char c : value) {
-        if (c < 0x20 || c == 0x7F) {
-            char escaped[8];
-            snprintf(escaped, sizeof(escaped), "\\x%02X", c);
-            shown += escaped;
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    return shown;
+    return VisibleText(value, true);
 }
 
 std::string Quoted(const std::string &value)
