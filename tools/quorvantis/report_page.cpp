@@ -31,6 +31,12 @@ size_t MissingFiles(const VariantRow &variant)
     return missing;
 }
 
+// Beside the word or number, so that severity reads without colour.
+const char *SeveritySymbol(const Finding &finding)
+{
+    return finding.isError ? "\xE2\x9C\x96" : "\xE2\x9A\xA0";
+}
+
 // Where the page shows what a finding names: its region row, the matrix
 // column of its file, or for a missing folder the first row choosing it.
 class FindingTargets {
@@ -52,14 +58,10 @@ public:
             return "";
         }
         const std::string rest = finding.file.substr(root.size());
-        const size_t slash = rest.find('/');
-        if (slash == std::string::npos) {
-            return "";
+        if (!rest.empty() && rest.back() == '/') {
+            return RowChoosing(rest.substr(0, rest.size() - 1));
         }
-        const std::string name = rest.substr(slash + 1);
-        if (name.empty()) {
-            return RowChoosing(rest.substr(0, slash));
-        }
+        const std::string name = rest.substr(rest.rfind('/') + 1);
         for (size_t i = 0; i < data_.files.size(); ++i) {
             if (data_.files[i] == name) {
                 return Anchor("file", i + 1);
@@ -146,9 +148,8 @@ void WriteFindings(HtmlWriter &html, const ReportData &data, const FindingTarget
     for (size_t i = 0; i < data.findings.size(); ++i) {
         const Finding &finding = data.findings[i];
         html.Open("tr", {{"id", Anchor("finding", i + 1)}});
-        // A symbol beside the word, so that severity reads without colour.
         html.Element("td", {{"class", finding.isError ? "sev-error" : "sev-warning"}},
-                     finding.isError ? "\xE2\x9C\x96 error" : "\xE2\x9A\xA0 warning");
+                     std::string(SeveritySymbol(finding)) + (finding.isError ? " error" : " warning"));
         html.Element("td", {{"class", "mono"}}, finding.kind);
         html.Open("td", {{"class", "mono"}});
         const std::string where = finding.file + (finding.line > 0 ? ":" + std::to_string(finding.line) : "");
@@ -197,11 +198,12 @@ void WriteDecided(HtmlWriter &html, int row, const std::vector<size_t> &variants
     html.Close("td");
 }
 
-void WriteRowFindings(HtmlWriter &html, const std::vector<size_t> &findings)
+void WriteRowFindings(HtmlWriter &html, const ReportData &data, const std::vector<size_t> &findings)
 {
     html.Open("td");
     for (size_t number : findings) {
-        html.Element("a", {{"href", "#" + Anchor("finding", number)}}, "\xE2\x9A\xA0 " + std::to_string(number));
+        html.Element("a", {{"href", "#" + Anchor("finding", number)}},
+                     std::string(SeveritySymbol(data.findings[number - 1])) + " " + std::to_string(number));
         html.Text(" ");
     }
     html.Close("td");
@@ -245,7 +247,7 @@ void WriteRegions(HtmlWriter &html, const ReportData &data, const FindingTargets
             html.Element("td", {{"class", "mono"}}, *value);
         }
         WriteDecided(html, row.number, variants);
-        WriteRowFindings(html, findingsOf[row.number]);
+        WriteRowFindings(html, data, findingsOf[row.number]);
         html.Markup("</tr>\n");
     }
     html.Markup("<tr><td colspan=\"5\">no row matches</td><td class=\"mono\">normal</td>");
