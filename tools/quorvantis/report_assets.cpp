@@ -60,6 +60,7 @@ const char REPORT_SCRIPT[] = R"js(
   var filter = document.getElementById('filter');
   var files = document.getElementById('file-filter');
   var missing = document.getElementById('missing-only');
+  var missingFiles = document.getElementById('missing-files-only');
   var byRow = document.getElementById('by-row');
   var shown = document.getElementById('shown');
   var columns = document.getElementById('column-style');
@@ -67,6 +68,10 @@ const char REPORT_SCRIPT[] = R"js(
   var rows = Array.prototype.slice.call(table.tBodies[0].rows);
   var texts = rows.map(function (row) { return row.textContent.toLowerCase(); });
   var heads = Array.prototype.slice.call(table.querySelectorAll('thead th.file'));
+  // Per variant, the file columns that hold a path to nothing.
+  var gaps = rows.map(function (row) {
+    return Array.prototype.map.call(row.querySelectorAll('td.n'), function (td) { return td.cellIndex - fixed; });
+  });
   function words(input) { return input.value.toLowerCase().split(/\s+/).filter(Boolean); }
   function apply() {
     var wanted = words(filter);
@@ -80,10 +85,15 @@ const char REPORT_SCRIPT[] = R"js(
       if (keep) { count += 1; }
     });
     var names = words(files);
+    var gapShown = heads.map(function () { return false; });
+    rows.forEach(function (tr, i) {
+      if (!tr.hidden) { gaps[i].forEach(function (k) { gapShown[k] = true; }); }
+    });
     var hidden = [];
     heads.forEach(function (th, k) {
       var name = th.textContent.toLowerCase();
-      if (names.length && !names.some(function (w) { return name.indexOf(w) >= 0; })) {
+      if ((names.length && !names.some(function (w) { return name.indexOf(w) >= 0; })) ||
+          (missingFiles.checked && !gapShown[k])) {
         hidden.push('#matrix tr > :nth-child(' + (fixed + k + 1) + ')');
       }
     });
@@ -92,7 +102,7 @@ const char REPORT_SCRIPT[] = R"js(
       heads.length + ' files shown';
   }
   [filter, files].forEach(function (input) { input.addEventListener('input', apply); });
-  missing.addEventListener('change', apply);
+  [missing, missingFiles].forEach(function (box) { box.addEventListener('change', apply); });
   if (byRow) { byRow.addEventListener('change', apply); }
   Array.prototype.forEach.call(document.querySelectorAll('a.pick'), function (link) {
     link.addEventListener('click', function () {

@@ -267,7 +267,8 @@ void WriteControls(HtmlWriter &html, const ReportData &data)
                 "aria-label=\"filter variants\">\n"
                 "<input type=\"search\" id=\"file-filter\" placeholder=\"filter files: param\" "
                 "aria-label=\"filter files\">\n"
-                "<label><input type=\"checkbox\" id=\"missing-only\"> only variants with a path to nothing</label>\n");
+                "<label><input type=\"checkbox\" id=\"missing-only\"> only variants with a path to nothing</label>\n"
+                "<label><input type=\"checkbox\" id=\"missing-files-only\"> only files with a path to nothing</label>\n");
     if (data.regionTable) {
         html.Markup("<select id=\"by-row\" aria-label=\"variants decided by\"><option value=\"\">decided by any row "
                     "or none</option>");
