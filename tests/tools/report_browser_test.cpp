@@ -31,13 +31,15 @@ bool IsExecutable(const std::string &path)
 }
 
 // QUORVANTIS_CHROMIUM when set, else chromium or chromium-browser on PATH;
-// empty when there is none.
-std::string FindChromium()
+// empty, with why, when there is none.
+std::string FindChromium(std::string &why)
 {
     const char *given = getenv("QUORVANTIS_CHROMIUM");
     if (given != nullptr && *given != '\0') {
+        why = std::string("QUORVANTIS_CHROMIUM=") + given + " is not a program";
         return IsExecutable(given) ? given : "";
     }
+    why = "neither chromium nor chromium-browser is on PATH, and QUORVANTIS_CHROMIUM is unset";
     const char *path = getenv("PATH");
     std::string dirs = path != nullptr ? path : "";
     for (const char *name : {"chromium", "chromium-browser"}) {
@@ -96,10 +98,11 @@ protected:
     void SetUp() override
     {
         QV_REQUIRE_DEVICE_ROOT();
-        chromium_ = FindChromium();
+        std::string why;
+        chromium_ = FindChromium(why);
         if (chromium_.empty()) {
-            GTEST_SKIP() << "Chromium is absent (no chromium or chromium-browser on PATH, QUORVANTIS_CHROMIUM "
-                            "unset or not a program): install Debian's chromium (.ci/install-deps does)";
+            GTEST_SKIP() << "Chromium is absent: " << why
+                         << "; install Debian's chromium (.ci/install-deps does) to open the report in it";
         }
     }
 
