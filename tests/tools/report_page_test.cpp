@@ -101,7 +101,8 @@ protected:
                       {3, 5, {"9999", "all", "all", "<b>bold</b>"}}};
         data_.files = {"audio_param.bin", "audio_policy.xml"};
         data_.filesFound = 2;
-        data_.variants = {Variant("en-GB", "uk", false), Variant("fr-FR", "eu", true), Variant("de-DE", "normal", true)};
+        data_.variants = {Variant("en-GB", "uk", false), Variant("fr-FR", "eu", true),
+                          Variant("de-DE", "normal", true)};
         data_.decidingRows = {1, 2, 0};
         data_.findings = {{false, "row-shadowed", XML, 5, "row 3 \"<b>\" can never be chosen"},
                           {false, "file-missing", "/odm/etc/acdbdata/uk/audio_policy.xml", 0, "uk/ lacks it"},
@@ -140,7 +141,8 @@ TEST_F(ReportPage, RowsShowTheVariantsTheyDecideAndTheRowsThatDecideNone)
     EXPECT_NE(third.find("decides none"), std::string::npos) << third;
     EXPECT_NE(third.find("&lt;b&gt;bold&lt;/b&gt;"), std::string::npos) << third;
     EXPECT_NE(third.find("<a href=\"#finding-1\">"), std::string::npos) << third;
-    EXPECT_NE(page.find("no row matches</td><td class=\"mono\">normal</td><td>1 variant: <a href=\"#variant-3\">"),
+    EXPECT_NE(page.find("the vendor country cannot be read</td><td class=\"mono\">normal</td>"
+                        "<td>1 variant: <a href=\"#variant-3\">"),
               std::string::npos);
 }
 
@@ -171,7 +173,8 @@ TEST_F(ReportPage, NothingFromTheImageBecomesMarkup)
         ++scripts;
     }
     EXPECT_EQ(scripts, 1u);
-    EXPECT_FALSE(std::regex_search(page, std::regex("<[a-z]+(\\s+[a-z-]+=\"[^\"]*\")*\\s+on[a-z]+=", std::regex::icase)));
+    const std::regex handler("<[a-z]+(\\s+[a-z-]+=\"[^\"]*\")*\\s+on[a-z]+=", std::regex::icase);
+    EXPECT_FALSE(std::regex_search(page, handler));
     EXPECT_NE(page.find("<title>quorvantis report: /images/&lt;device&gt;</title>"), std::string::npos);
 }
 

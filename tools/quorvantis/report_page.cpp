@@ -250,7 +250,8 @@ void WriteRegions(HtmlWriter &html, const ReportData &data, const FindingTargets
         WriteRowFindings(html, data, findingsOf[row.number]);
         html.Markup("</tr>\n");
     }
-    html.Markup("<tr><td colspan=\"5\">no row matches</td><td class=\"mono\">normal</td>");
+    html.Markup("<tr><td colspan=\"5\">no row decides: none matches, or the vendor country cannot be read</td>"
+                "<td class=\"mono\">normal</td>");
     const std::vector<size_t> &fallback = decided[0];
     if (fallback.empty()) {
         html.Markup("<td>none</td>");
@@ -268,7 +269,8 @@ void WriteControls(HtmlWriter &html, const ReportData &data)
                 "<input type=\"search\" id=\"file-filter\" placeholder=\"filter files: param\" "
                 "aria-label=\"filter files\">\n"
                 "<label><input type=\"checkbox\" id=\"missing-only\"> only variants with a path to nothing</label>\n"
-                "<label><input type=\"checkbox\" id=\"missing-files-only\"> only files with a path to nothing</label>\n");
+                "<label><input type=\"checkbox\" id=\"missing-files-only\"> only files with a path to nothing"
+                "</label>\n");
     if (data.regionTable) {
         html.Markup("<select id=\"by-row\" aria-label=\"variants decided by\"><option value=\"\">decided by any row "
                     "or none</option>");
