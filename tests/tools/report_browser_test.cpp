@@ -16,6 +16,7 @@
 #include "tests/support/requires_device_root.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tools/quorvantis/report_page.h"
 
 namespace {
 
@@ -187,6 +188,40 @@ TEST_F(ReportInBrowser, MatrixHoldsTheLibrarysCellsAndTheScriptRuns)
     const qvtest::ProgramResult shot = RunChromium(chromium_, {"--screenshot=" + png, "--window-size=1280,900"}, page);
     ASSERT_EQ(shot.status, 0) << shot.err;
     EXPECT_EQ(qvtest::ReadFileText(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+// The size the page is made for: its script goes over every cell of 1,000
+// variants x 40 files once the page has loaded.
+TEST_F(ReportInBrowser, ScriptRunsOverAThousandVariantsOfFortyFiles)
+{
+    qvtool::ReportData data;
+    data.image = "/images/large";
+    data.root = ROOT;
+    for (int i = 1; i <= 40; ++i) {
+        data.files.push_back("param_" + std::to_string(i) + ".bin");
+    }
+    data.filesFound = data.files.size();
+    for (int v = 0; v < 1000; ++v) {
+        qvtool::VariantRow variant;
+        variant.board = {true, std::to_string(1000 + v % 10)};
+        variant.vendorCountry = {true, "vendor/" + std::to_string(v / 10)};
+        variant.mode = "default";
+        variant.subdirectory = "normal";
+        for (const std::string &name : data.files) {
+            // Every seventh variant lacks the last file.
+            const bool there = name != data.files.back() || v % 7 != 0;
+            variant.files.push_back({name, "", ROOT + "normal/" + name, there});
+        }
+        data.variants.push_back(variant);
+        data.decidingRows.push_back(0);
+    }
+    const std::string page = out_.path() + "/large.html";
+    out_.WriteFile("large.html", qvtool::ReportPage(data));
+    const qvtest::ProgramResult dom = RunChromium(chromium_, {"--dump-dom"}, page);
+    ASSERT_EQ(dom.status, 0) << dom.err;
+    EXPECT_NE(dom.out.find("<span id=\"shown\">1000 of 1000 variants, 40 of 40 files shown</span>"),
+              std::string::npos);
+    EXPECT_EQ(Cells(dom.out, 1000).size(), 40u);
 }
 
 } // namespace
