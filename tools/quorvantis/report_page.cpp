@@ -242,9 +242,10 @@ void WriteRegions(HtmlWriter &html, const ReportData &data, const FindingTargets
         html.Open("tr", {{"id", Anchor("row", row.number)}, {"class", variants.empty() ? "decides-none" : ""}});
         html.Element("td", std::to_string(row.number));
         html.Element("td", row.line > 0 ? std::to_string(row.line) : "?");
+        // An empty value is shown as one: an empty extraPath sends files to the root itself.
         for (const std::string *value : {&row.values.boardId, &row.values.vendorCountry, &row.values.countryId,
                                          &row.values.extraPath}) {
-            html.Element("td", {{"class", "mono"}}, *value);
+            html.Element("td", {{"class", value->empty() ? "mono unknown" : "mono"}}, value->empty() ? "\"\"" : *value);
         }
         WriteDecided(html, row.number, variants);
         WriteRowFindings(html, data, findingsOf[row.number]);
