@@ -36,6 +36,7 @@ set(read_only
   "check" "check|--json|--strict"
   "variants|--board|1234,8563|--locale|fr-FR,en-GB|audio_param.bin"
   "variants|--json|--vendor|qz/spcseas"
+  "report|--locale|fr-FR,en-GB|-o|${IMAGE}-report.html"
   "xml-path|audio_policy.xml"
   "prop|get|persist.sys.locale"
   "oem|read|18|4"

@@ -20,10 +20,7 @@ int RunCheck(const Invocation &invocation)
     CustConfig &config = CustConfig::Instance();
     const CountryXml country = ReadCountryXml(config);
     Findings findings;
-    CheckXmlFiles(config, country, findings);
-    CheckRegionTable(config, country, findings);
-    CheckCeList(country, findings);
-    CheckParamDirs(config, country, findings);
+    CheckImage(config, country, findings);
 
     const char *image = getenv("QUORVANTIS_ROOT");
     const std::string report = json ? findings.Json(image != nullptr ? image : "") : findings.Text();

@@ -10,6 +10,9 @@ namespace qvtool {
 // The parts of check, each adding what it finds. They read the image through
 // the library, as the audio services would, and write nothing.
 
+// Every rule below, in the order check reports them.
+void CheckImage(CustConfig &config, const CountryXml &country, Findings &findings);
+
 // xml-malformed: the country XML and the product XML.
 void CheckXmlFiles(CustConfig &config, const CountryXml &country, Findings &findings);
 // row-incomplete, extra-path-unsafe, country-code, row-shadowed, ce-list-unused.

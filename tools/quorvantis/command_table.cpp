@@ -21,6 +21,11 @@ const CommandInfo COMMANDS[] = {
     {"check", RunCheck, false, "--json --strict", "[--json] [--strict]",
      "what will go wrong on the image, one finding a line; exit status 1 on an error\n"
      "(with --strict, on a warning too)"},
+    {"report", RunReport, false, "--board= --vendor= --locale= --ce= --from= -o=",
+     "[--board LIST] [--vendor LIST] [--locale LIST] [--ce LIST] [--from FILE] -o FILE.html",
+     "one HTML page of the image for the variants given as for variants: every file of\n"
+     "every variant (its folder, and whether it exists), the region table with the\n"
+     "variants each row decides, and check's findings"},
     {"xml-path", RunXmlPath, false, "", "NAME", "full path of configuration file NAME under the parameter root"},
     {"refresh", RunRefresh, true, "", "[KEY=VALUE...]",
      "set the given properties (as a settings change would), then re-evaluate\n"

@@ -23,6 +23,7 @@ int RunCalibRead(const Invocation &invocation);
 int RunCalibWrite(const Invocation &invocation);
 int RunCalibDump(const Invocation &invocation);
 int RunCheck(const Invocation &invocation);
+int RunReport(const Invocation &invocation);
 int RunHelp(const Invocation &invocation);
 
 } // namespace qvtool

@@ -15,6 +15,7 @@ struct VariantRow {
     Fact vendorCountry;
     Fact locale;
     Fact ce;
+    Fact country; // as the library takes it from the locale
     std::string mode;
     std::string subdirectory;
     std::vector<FilePaths> files;

@@ -17,6 +17,7 @@ int RunVariantRow(const Invocation &invocation)
     row.vendorCountry = decision.vendorCountry;
     row.locale = PropertyFact("persist.sys.locale");
     row.ce = PropertyFact("ro.config.ce_authenticate");
+    row.country = decision.country;
     row.mode = decision.mode;
     row.subdirectory = decision.subdirectory;
     row.files = decision.files;

@@ -1,34 +1,13 @@
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
-#include "common/device_root.h"
-#include "config/cust_config.h"
 #include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
-#include "tools/quorvantis/environment.h"
 #include "tools/quorvantis/customization_json.h"
-#include "tools/quorvantis/scratch.h"
-#include "tools/quorvantis/variant_runner.h"
+#include "tools/quorvantis/variant_session.h"
 
 namespace qvtool {
 namespace {
-
-// Where a given board's node is laid: the node the library reads on this
-// image, so that it still wins over the others; the Qualcomm one when the
-// image has none.
-std::string BoardNodePath(CustConfig &config)
-{
-    std::string chosen = config.qcomBoardIdPath;
-    for (const std::string *candidate : {&config.mtkBoardIdPath, &config.qcomBoardIdPath, &config.vornBoardIdPath}) {
-        if (access(quorvantis::HostPath(*candidate).c_str(), F_OK) == 0) {
-            chosen = *candidate;
-        }
-    }
-    return chosen;
-}
 
 std::string Cell(const Fact &fact)
 {
@@ -103,40 +82,15 @@ int RunVariants(const Invocation &invocation)
         fprintf(stderr, "quorvantis: variants: %s\n", error.c_str());
         return 2;
     }
-    VariantSetting setting;
-    const char *root = getenv("QUORVANTIS_ROOT");
-    setting.root = root != nullptr ? root : "";
-    setting.scratch = ScratchDir();
-    setting.boardNode = BoardNodePath(CustConfig::Instance());
-    setting.names = invocation.operands;
-    setting.log = !RunLogFile().empty();
-    if (setting.scratch.empty()) {
-        fprintf(stderr, "quorvantis: variants: the run has no scratch directory for the variants\n");
-        return 1;
-    }
-    const std::string store = OriginalPropertyStore();
-    if (!store.empty() && !ReadWholeFile(store, setting.store) && errno != ENOENT) {
-        fprintf(stderr, "quorvantis: variants: cannot read the property store %s\n", store.c_str());
-        return 1;
-    }
     std::vector<VariantRow> rows;
-    std::string log;
-    const bool ok = RunVariantProcesses(setting, variants, rows, log, error);
-    if (setting.log) {
-        FILE *file = fopen(RunLogFile().c_str(), "a");
-        if (file != nullptr) {
-            fputs(log.c_str(), file);
-            fclose(file);
-        }
-    }
-    if (!ok) {
+    if (!DecideVariants(variants, invocation.operands, rows, error)) {
         fprintf(stderr, "quorvantis: variants: %s\n", error.c_str());
         return 1;
     }
     if (invocation.Has("--json")) {
         PrintJson(rows);
     } else {
-        PrintTable(rows, setting.names);
+        PrintTable(rows, invocation.operands);
     }
     return 0;
 }

@@ -1,0 +1,13 @@
+#include "tools/quorvantis/checks.h"
+
+namespace qvtool {
+
+void CheckImage(CustConfig &config, const CountryXml &country, Findings &findings)
+{
+    CheckXmlFiles(config, country, findings);
+    CheckRegionTable(config, country, findings);
+    CheckCeList(country, findings);
+    CheckParamDirs(config, country, findings);
+}
+
+} // namespace qvtool
