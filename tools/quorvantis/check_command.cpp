@@ -21,7 +21,10 @@ int RunCheck(const Invocation &invocation)
     const CountryXml country = ReadCountryXml(config);
     Findings findings;
     CheckXmlFiles(config, country, findings);
+    CheckPathGroup(config, country, findings);
     CheckRegionTable(config, country, findings);
+    CheckEmptyExtraPaths(config, country, findings);
+    CheckBoardNode(config, country, findings);
     CheckCeList(country, findings);
     CheckParamDirs(config, country, findings);
 

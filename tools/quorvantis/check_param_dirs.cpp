@@ -32,14 +32,14 @@ void Add(std::vector<Choice> &choices, const std::string &subDir, const std::str
 }
 
 // In region-table mode only the table and its default decide; otherwise the
-// CE set, the stored vendor country's set and the default. Unsafe extra
-// paths are reported on their own and not followed.
+// CE set, the stored vendor country's set and the default. Unsafe and empty
+// extra paths are reported on their own and not followed.
 std::vector<Choice> ChoosableSubDirs(CustConfig &config, const CountryXml &country)
 {
     std::vector<Choice> choices;
     if (config.useExtraPath) {
         for (const TableRow &row : country.rows) {
-            if (!LeavesParamRoot(row.values.extraPath)) {
+            if (!row.values.extraPath.empty() && !LeavesParamRoot(row.values.extraPath)) {
                 Add(choices, row.values.extraPath, RowName(row.number, row.line));
             }
         }

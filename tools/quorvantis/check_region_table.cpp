@@ -65,10 +65,14 @@ void CheckCountryCodes(const CountryXml &country, const TableRow &row, Findings 
     }
     const std::string &countryId = row.values.countryId;
     if (countryId != REGION_WILDCARD && !IsMiscasedWildcard(countryId) && !IsLocaleCountry(countryId)) {
+        const std::string locales = LocalesGiving(countryId);
         findings.Warning("country-code", country.path, row.line,
                          name + " has countryId " + Quoted(countryId) +
-                             ", which no locale yields (the part after a locale's last hyphen: two upper-case "
-                             "letters such as GB, or three digits): the row matches no device");
+                             (locales.empty() ? ", which no locale gives (the part after a locale's last hyphen "
+                                                "never holds one): the row matches no device"
+                                              : ": " + locales + ", so the row matches only devices with such a "
+                                                                 "locale" +
+                                                    (countryId.empty() ? ", or with no locale at all" : "")));
     }
 }
 

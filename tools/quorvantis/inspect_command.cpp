@@ -6,6 +6,7 @@
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/customization.h"
 #include "tools/quorvantis/customization_json.h"
+#include "xml/parse_xml.h"
 
 namespace qvtool {
 namespace {
@@ -64,7 +65,11 @@ std::string WhyCe(CustConfig &config, const Customization &facts, bool inForce)
     }
     std::vector<std::string> countries;
     if (config.ParseCeCountrys(countries) != 0) {
-        return "there is no CE country list";
+        // The library fails alike on a missing list and on an unreadable entry.
+        return ParseXml(config.ceCountryXmlPath).GetFirstNode("-TPROJECT_GROUP") == 0
+            ? "an entry of the CE country list cannot be read (quorvantis check names it), so the library uses "
+              "none of the list"
+            : "there is no CE country list";
     }
     if (!facts.country.known) {
         return "the locale has no country";
