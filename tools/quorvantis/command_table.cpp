@@ -11,11 +11,12 @@ const CommandInfo COMMANDS[] = {
     {"inspect", RunInspect, false, "--json", "[--json] [NAME...]",
      "device facts, customization mode and why, parameter root and subdirectory,\n"
      "version, and the configuration and parameter paths of each NAME"},
-    {"variants", RunVariants, false, "--board= --vendor= --locale= --ce= --from= --json",
+    {"variants", RunVariants, false, "--board=, --vendor=, --locale=, --ce=, --from= --json",
      "[--board LIST] [--vendor LIST] [--locale LIST] [--ce LIST] [--from FILE] [--json] [NAME...]",
      "the library's decision for every combination of the values given (comma-separated;\n"
-     "a fact not given keeps the image's value), or for each row of the CSV FILE with\n"
-     "the header board,vendor_country,locale,ce; the parameter path of each NAME"},
+     "given again, a list grows; a fact not given keeps the image's value), or for each\n"
+     "row of the CSV FILE with the header board,vendor_country,locale,ce; the parameter\n"
+     "path of each NAME"},
     {"identity", RunIdentity, false, "--json", "[--json]",
      "board id, vendor country and country, each with its source"},
     {"check", RunCheck, false, "--json --strict", "[--json] [--strict]",
@@ -41,15 +42,21 @@ const size_t COMMAND_COUNT = sizeof(COMMANDS) / sizeof(COMMANDS[0]);
 
 namespace {
 
-// Whether the blank-separated list names option; "=" after it marks a value.
-bool ListHas(const char *list, const std::string &option, bool &takesValue)
+// Whether the blank-separated list names option; "=" after it marks a
+// value, "=," a list of values.
+bool ListHas(const char *list, const std::string &option, bool &takesValue, bool *isList = nullptr)
 {
     for (const char *p = list; *p != '\0';) {
         const char *end = p + strcspn(p, " ");
         size_t length = static_cast<size_t>(end - p);
-        const bool valued = length > 0 && p[length - 1] == '=';
-        if (option.size() == length - (valued ? 1 : 0) && option.compare(0, option.size(), p, option.size()) == 0) {
+        const bool listed = length > 1 && p[length - 2] == '=' && p[length - 1] == ',';
+        const bool valued = listed || (length > 0 && p[length - 1] == '=');
+        const size_t nameLength = length - (listed ? 2 : valued ? 1 : 0);
+        if (option.size() == nameLength && option.compare(0, option.size(), p, option.size()) == 0) {
             takesValue = valued;
+            if (isList != nullptr) {
+                *isList = listed;
+            }
             return true;
         }
         p = *end == '\0' ? end : end + 1;
@@ -113,14 +120,11 @@ std::string Nearest(const std::string &word, const std::string &group)
 }
 
 // "read, write" for the group "oem"; empty when word names no group.
-std::string GroupMembers(const std::string &word)
+std::string MemberNames(const std::string &word)
 {
     std::string members;
-    for (size_t i = 0; i < COMMAND_COUNT; ++i) {
-        const std::string name = COMMANDS[i].name;
-        if (name.compare(0, word.size() + 1, word + " ") == 0) {
-            members += (members.empty() ? "" : ", ") + name.substr(word.size() + 1);
-        }
+    for (const CommandInfo *member : GroupMembers(word)) {
+        members += (members.empty() ? "" : ", ") + std::string(member->name).substr(word.size() + 1);
     }
     return members;
 }
@@ -157,10 +161,29 @@ bool AcceptsOption(const CommandInfo &command, const std::string &name, bool &ta
     return ListHas(command.options, name, takesValue);
 }
 
+bool IsListOption(const CommandInfo &command, const std::string &name)
+{
+    bool takesValue = false;
+    bool isList = false;
+    return ListHas(command.options, name, takesValue, &isList) && isList;
+}
+
+std::vector<const CommandInfo *> GroupMembers(const std::string &word)
+{
+    std::vector<const CommandInfo *> members;
+    for (size_t i = 0; i < COMMAND_COUNT; ++i) {
+        const std::string name = COMMANDS[i].name;
+        if (name.compare(0, word.size() + 1, word + " ") == 0) {
+            members.push_back(&COMMANDS[i]);
+        }
+    }
+    return members;
+}
+
 const CommandInfo *TakeCommand(std::vector<std::string> &words, std::string &error)
 {
     const std::string word = words[0];
-    const std::string members = GroupMembers(word);
+    const std::string members = MemberNames(word);
     if (!members.empty()) {
         const CommandInfo *member = words.size() > 1 ? Named(word + " " + words[1]) : nullptr;
         if (member != nullptr) {

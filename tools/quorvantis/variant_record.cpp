@@ -48,7 +48,8 @@ bool DecodeFact(std::istream &in, Fact &fact)
 std::string EncodeRow(const VariantRow &row)
 {
     std::string text = EncodeFact(row.board) + EncodeFact(row.vendorCountry) + EncodeFact(row.locale) +
-                       EncodeFact(row.ce) + EncodeFact({true, row.mode}) + EncodeFact({true, row.subdirectory});
+                       EncodeFact(row.ce) + EncodeFact({true, row.mode}) + EncodeFact({true, row.subdirectory}) +
+                       EncodeFact(row.storedVendorCountry);
     for (const FilePaths &file : row.files) {
         text += EncodeFact({true, file.path}) + EncodeFact({file.exists, ""});
     }
@@ -61,7 +62,8 @@ bool DecodeRow(const std::string &text, const std::vector<std::string> &names, V
     Fact mode;
     Fact subdirectory;
     if (!DecodeFact(in, row.board) || !DecodeFact(in, row.vendorCountry) || !DecodeFact(in, row.locale) ||
-        !DecodeFact(in, row.ce) || !DecodeFact(in, mode) || !DecodeFact(in, subdirectory)) {
+        !DecodeFact(in, row.ce) || !DecodeFact(in, mode) || !DecodeFact(in, subdirectory) ||
+        !DecodeFact(in, row.storedVendorCountry)) {
         return false;
     }
     row.mode = mode.value;

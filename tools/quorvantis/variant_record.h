@@ -12,7 +12,8 @@ namespace qvtool {
 // the decision, and each name's parameter path.
 struct VariantRow {
     Fact board;
-    Fact vendorCountry;
+    Fact vendorCountry;       // as the library reads it: demo/ rewritten to qz/
+    Fact storedVendorCountry; // as stored in OEM item 18
     Fact locale;
     Fact ce;
     std::string mode;

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "config/cust_config.h"
+#include "config/vendor_param_dir.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/customization.h"
 #include "tools/quorvantis/variant_record.h"
@@ -15,6 +16,7 @@ int RunVariantRow(const Invocation &invocation)
     VariantRow row;
     row.board = decision.board;
     row.vendorCountry = decision.vendorCountry;
+    row.storedVendorCountry.known = quorvantis::ReadStoredVendorCountry(row.storedVendorCountry.value);
     row.locale = PropertyFact("persist.sys.locale");
     row.ce = PropertyFact("ro.config.ce_authenticate");
     row.mode = decision.mode;

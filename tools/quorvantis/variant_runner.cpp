@@ -12,6 +12,7 @@
 #include <map>
 
 #include "tools/quorvantis/environment.h"
+#include "tools/quorvantis/run_status.h"
 #include "tools/quorvantis/scratch.h"
 
 namespace qvtool {
@@ -176,7 +177,7 @@ bool RunVariantProcesses(const VariantSetting &setting, const std::vector<Varian
         std::string text;
         if (ok && (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !ReadWholeFile(dir + "/row", text) ||
                    !DecodeRow(text, setting.names, rows[index]))) {
-            error = "variant " + std::to_string(index + 1) + " failed: " + FirstLine(dir + "/err");
+            error = "variant " + std::to_string(index + 1) + " failed: " + DescribeRunEnd(status, FirstLine(dir + "/err"));
             ok = false;
         }
         if (setting.log) {

@@ -30,9 +30,26 @@ std::string BoardNodePath(CustConfig &config)
     return chosen;
 }
 
+// A value that is empty or starts or ends in a blank is quoted, so that
+// the blank shows in the table.
 std::string Cell(const Fact &fact)
 {
-    return fact.known ? VisibleText(fact.value) : "-";
+    if (!fact.known) {
+        return "-";
+    }
+    const std::string &value = fact.value;
+    const bool blankEdge = value.empty() || value.front() == ' ' || value.back() == ' ';
+    return blankEdge ? "\"" + VisibleText(value) + "\"" : VisibleText(value);
+}
+
+// The vendor country as given, and as the library reads it where that differs.
+std::string VendorCell(const VariantRow &row)
+{
+    if (!row.storedVendorCountry.known || !row.vendorCountry.known ||
+        row.storedVendorCountry.value == row.vendorCountry.value) {
+        return Cell(row.vendorCountry);
+    }
+    return Cell(row.storedVendorCountry) + " (read as " + Cell(row.vendorCountry) + ")";
 }
 
 void PrintTable(const std::vector<VariantRow> &rows, const std::vector<std::string> &names)
@@ -45,7 +62,7 @@ void PrintTable(const std::vector<VariantRow> &rows, const std::vector<std::stri
     }
     table.push_back(head);
     for (const VariantRow &row : rows) {
-        std::vector<std::string> cells = {Cell(row.board), Cell(row.vendorCountry), Cell(row.locale),
+        std::vector<std::string> cells = {Cell(row.board), VendorCell(row), Cell(row.locale),
                                           Cell(row.ce),    row.mode,                VisibleText(row.subdirectory)};
         for (const FilePaths &file : row.files) {
             cells.push_back(VisibleText(file.path));
@@ -80,6 +97,7 @@ void PrintJson(const std::vector<VariantRow> &rows)
         json.BeginObject();
         WriteFact(json, "board", row.board);
         WriteFact(json, "vendor_country", row.vendorCountry);
+        WriteFact(json, "stored_vendor_country", row.storedVendorCountry);
         WriteFact(json, "locale", row.locale);
         WriteFact(json, "ce", row.ce);
         json.Key("mode");
@@ -99,9 +117,10 @@ int RunVariants(const Invocation &invocation)
 {
     std::vector<Variant> variants;
     std::string error;
-    if (!PlanVariants(invocation, variants, error)) {
+    const PlanResult planned = PlanVariants(invocation, variants, error);
+    if (planned != PlanResult::OK) {
         fprintf(stderr, "quorvantis: variants: %s\n", error.c_str());
-        return 2;
+        return planned == PlanResult::UNREADABLE ? 1 : 2;
     }
     VariantSetting setting;
     const char *root = getenv("QUORVANTIS_ROOT");
