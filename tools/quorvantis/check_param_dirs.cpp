@@ -5,15 +5,17 @@
 
 #include "common/device_root.h"
 #include "common/misc_helps.h"
+#include "config/param_mode.h"
 #include "config/param_roots.h"
 #include "config/vendor_param_dir.h"
 #include "tools/quorvantis/checks.h"
+#include "tools/quorvantis/joined.h"
 #include "tools/quorvantis/row_values.h"
 
 namespace qvtool {
 namespace {
 
-const std::string DEFAULT_SUBDIR = "normal";
+const std::string DEFAULT_SUBDIR = quorvantis::DEFAULT_PARAM_DIR;
 
 // A subdirectory the library can hand out, and what makes it do so.
 struct Choice {
@@ -48,7 +50,7 @@ std::vector<Choice> ChoosableSubDirs(CustConfig &config, const CountryXml &count
     }
     Add(choices, DEFAULT_SUBDIR, "the default mode");
     if (config.GetCeParamFlag() || (country.ceListRead && !country.ceEntries.empty())) {
-        Add(choices, "ce", "the CE mode");
+        Add(choices, quorvantis::CE_PARAM_DIR, "the CE mode");
     }
     std::string vendorCountry;
     if (quorvantis::ReadStoredVendorCountry(vendorCountry)) {
@@ -77,19 +79,10 @@ std::vector<std::string> FilesIn(const std::string &deviceDir)
     return names;
 }
 
-std::string Joined(const std::vector<std::string> &items)
-{
-    std::string text;
-    for (const std::string &item : items) {
-        text += (text.empty() ? "" : ", ") + item;
-    }
-    return text;
-}
-
 std::string AllRoots()
 {
     std::vector<std::string> roots(std::begin(PARAM_ROOTS), std::end(PARAM_ROOTS));
-    return Joined(roots);
+    return Joined(roots, ", ");
 }
 
 } // namespace
@@ -108,7 +101,7 @@ void CheckParamDirs(CustConfig &config, const CountryXml &country, Findings &fin
         const std::string dir = root + choice.subDir + "/";
         if (!MiscHelps::IsFileExist(dir, true)) {
             findings.Error("subdir-missing", dir, 0,
-                           Quoted(choice.subDir) + " is chosen by " + Joined(choice.chosenBy) +
+                           Quoted(choice.subDir) + " is chosen by " + Joined(choice.chosenBy, ", ") +
                                ", but it is not a directory: a device given it is handed paths to files that do "
                                "not exist");
             continue;
@@ -121,7 +114,7 @@ void CheckParamDirs(CustConfig &config, const CountryXml &country, Findings &fin
                 findings.Warning("file-missing", dir + name, 0,
                                  DEFAULT_SUBDIR + "/ has " + name + ", " + choice.subDir +
                                      "/ does not: a device given " + Quoted(choice.subDir) + " by " +
-                                     Joined(choice.chosenBy) + " is handed a path to nothing");
+                                     Joined(choice.chosenBy, ", ") + " is handed a path to nothing");
             }
         }
     }

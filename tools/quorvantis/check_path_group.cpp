@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "tools/quorvantis/checks.h"
+#include "tools/quorvantis/joined.h"
 #include "xml/parse_xml.h"
 
 namespace qvtool {
@@ -8,11 +9,11 @@ namespace {
 
 std::string Lines(const std::vector<int> &lines)
 {
-    std::string text = lines.size() == 1 ? "line " : "lines ";
-    for (size_t i = 0; i < lines.size(); ++i) {
-        text += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
+    std::vector<std::string> numbers;
+    for (int line : lines) {
+        numbers.push_back(std::to_string(line));
     }
-    return text;
+    return (lines.size() == 1 ? "line " : "lines ") + Joined(numbers, ", ");
 }
 
 bool IsNvInAnotherCase(const std::string &name)

@@ -1,5 +1,6 @@
 #include "config/region_wildcard.h"
 #include "tools/quorvantis/checks.h"
+#include "tools/quorvantis/joined.h"
 #include "tools/quorvantis/row_values.h"
 
 namespace qvtool {
@@ -9,15 +10,6 @@ std::string Describe(const CustConfig::ParamRegionInfo &row)
 {
     return "boardId=" + Quoted(row.boardId) + " vendorCountry=" + Quoted(row.vendorCountry) +
         " countryId=" + Quoted(row.countryId);
-}
-
-std::string Joined(const std::vector<std::string> &items, const std::string &separator)
-{
-    std::string text;
-    for (const std::string &item : items) {
-        text += (text.empty() ? "" : separator) + item;
-    }
-    return text;
 }
 
 void CheckUnreadRow(CustConfig &config, const CountryXml &country, Findings &findings)

@@ -5,6 +5,7 @@
 
 #include "common/device_root.h"
 #include "common/misc_helps.h"
+#include "config/param_mode.h"
 #include "tools/quorvantis/checks.h"
 #include "xml/parse_xml.h"
 
@@ -29,13 +30,14 @@ std::string Problem(const XmlOutline &outline)
     return "it is not well-formed (" + where + outline.error + ")";
 }
 
-// The mode the library falls back on without the file, from its own choice.
+// The mode the library falls back on without the file, from its own steps.
 std::string ModeWithoutCountryXml(CustConfig &config)
 {
-    const std::string subDir = config.GetParamExtraPath();
-    const std::string mode = subDir == "ce" ? "the CE mode" : subDir == "normal" ? "the default mode"
-                                                                                : "the vendor-country mode";
-    return mode + " applies (subdirectory " + Quoted(subDir) + ")";
+    const quorvantis::ParamModeDecision decision = quorvantis::DecideParamMode(config);
+    const char *mode = decision.mode == quorvantis::ParamMode::CE               ? "the CE mode"
+        : decision.mode == quorvantis::ParamMode::VENDOR_COUNTRY ? "the vendor-country mode"
+                                                                 : "the default mode";
+    return std::string(mode) + " applies (subdirectory " + Quoted(decision.subDir) + ")";
 }
 
 // Why the library, as the audio service runs it, cannot read the file at

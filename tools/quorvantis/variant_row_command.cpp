@@ -19,7 +19,7 @@ int RunVariantRow(const Invocation &invocation)
     row.storedVendorCountry.known = quorvantis::ReadStoredVendorCountry(row.storedVendorCountry.value);
     row.locale = PropertyFact("persist.sys.locale");
     row.ce = PropertyFact("ro.config.ce_authenticate");
-    row.mode = decision.mode;
+    row.mode = ModeKey(decision.mode);
     row.subdirectory = decision.subdirectory;
     row.files = decision.files;
     fputs(EncodeRow(row).c_str(), stdout);
