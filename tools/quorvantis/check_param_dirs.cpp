@@ -1,15 +1,12 @@
-#include <dirent.h>
-
 #include <algorithm>
-#include <memory>
 
-#include "common/device_root.h"
 #include "common/misc_helps.h"
 #include "config/param_mode.h"
 #include "config/param_roots.h"
 #include "config/vendor_param_dir.h"
 #include "tools/quorvantis/checks.h"
 #include "tools/quorvantis/joined.h"
+#include "tools/quorvantis/param_files.h"
 #include "tools/quorvantis/row_values.h"
 
 namespace qvtool {
@@ -59,24 +56,6 @@ std::vector<Choice> ChoosableSubDirs(CustConfig &config, const CountryXml &count
         }
     }
     return choices;
-}
-
-// Names of the regular files in a directory of the image, sorted.
-std::vector<std::string> FilesIn(const std::string &deviceDir)
-{
-    std::vector<std::string> names;
-    std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(quorvantis::HostPath(deviceDir).c_str()), closedir);
-    if (dir == nullptr) {
-        return names;
-    }
-    while (const dirent *entry = readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != ".." && MiscHelps::IsFileExist(deviceDir + name, false)) {
-            names.push_back(name);
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::string AllRoots()

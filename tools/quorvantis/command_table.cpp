@@ -11,12 +11,14 @@ const CommandInfo COMMANDS[] = {
     {"inspect", RunInspect, false, "--json", "[--json] [NAME...]",
      "device facts, customization mode and why, parameter root and subdirectory,\n"
      "version, and the configuration and parameter paths of each NAME"},
-    {"variants", RunVariants, false, "--board=, --vendor=, --locale=, --ce=, --from= --json",
-     "[--board LIST] [--vendor LIST] [--locale LIST] [--ce LIST] [--from FILE] [--json] [NAME...]",
+    {"variants", RunVariants, false, "--board=, --vendor=, --locale=, --ce=, --from= --all-files --explain --json",
+     "[--board LIST] [--vendor LIST] [--locale LIST] [--ce LIST] [--from FILE] [--all-files] [--explain] "
+     "[--json] [NAME...]",
      "the library's decision for every combination of the values given (comma-separated;\n"
      "given again, a list grows; a fact not given keeps the image's value), or for each\n"
      "row of the CSV FILE with the header board,vendor_country,locale,ce; the parameter\n"
-     "path of each NAME"},
+     "path of each NAME (with --all-files, of every file in any parameter folder too);\n"
+     "with --explain, the decision step by step in the library's order"},
     {"identity", RunIdentity, false, "--json", "[--json]",
      "board id, vendor country and country, each with its source"},
     {"check", RunCheck, false, "--json --strict", "[--json] [--strict]",
@@ -36,7 +38,7 @@ const CommandInfo COMMANDS[] = {
     {"calib dump", RunCalibDump, false, "", "", "both stored calibration records: versions and all three blocks"},
     {"help", RunHelp, false, "", "[COMMAND]", "this text, or the usage of COMMAND"},
     // One variant of "variants", run by it in the variant's environment.
-    {"variant-row", RunVariantRow, false, "", "[NAME...]", nullptr},
+    {"variant-row", RunVariantRow, false, "--explain", "[--explain] [NAME...]", nullptr},
 };
 const size_t COMMAND_COUNT = sizeof(COMMANDS) / sizeof(COMMANDS[0]);
 

@@ -3,11 +3,10 @@
 #include "common/misc_helps.h"
 #include "config/cust_config.h"
 #include "tools/quorvantis/bytes_text.h"
+#include "tools/quorvantis/ce_reason.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/customization.h"
 #include "tools/quorvantis/customization_json.h"
-#include "tools/quorvantis/joined.h"
-#include "xml/parse_xml.h"
 
 namespace qvtool {
 namespace {
@@ -41,47 +40,20 @@ std::string WhyRegionTable(const Customization &facts)
     return head + "none of its " + std::to_string(trace.rowCount) + " rows matches, so \"normal\" applies";
 }
 
-bool CeForcedByProperty()
-{
-    std::string value;
-    return MiscHelps::PropertyGetValue("ro.config.ce_authenticate", value, "") && value == "1";
-}
-
-// Why the CE decision came out as it did, given the CE list.
-std::string WhyCe(CustConfig &config, const Customization &facts, bool inForce)
-{
-    if (inForce && CeForcedByProperty()) {
-        return "ro.config.ce_authenticate is 1";
-    }
-    std::vector<std::string> countries;
-    if (config.ParseCeCountrys(countries) != 0) {
-        // The library fails alike on a missing list and on an unreadable entry.
-        return ParseXml(config.ceCountryXmlPath).GetFirstNode("-TPROJECT_GROUP") == 0
-            ? "an entry of the CE country list cannot be read (quorvantis check names it), so the library uses "
-              "none of the list"
-            : "there is no CE country list";
-    }
-    if (!facts.country.known) {
-        return "the locale has no country";
-    }
-    const std::string list = " the CE list (" + Joined(countries, " ") + ")";
-    return "the country " + facts.country.value + (inForce ? " is on" : " is not on") + list;
-}
-
 std::string Why(CustConfig &config, const Customization &facts)
 {
     switch (facts.mode) {
     case quorvantis::ParamMode::REGION_TABLE:
         return WhyRegionTable(facts);
     case quorvantis::ParamMode::CE:
-        return "no region table; " + WhyCe(config, facts, true);
+        return "no region table; " + CeReason(config, facts, true);
     case quorvantis::ParamMode::VENDOR_COUNTRY:
-        return "no region table, CE not in force (" + WhyCe(config, facts, false) +
+        return "no region table, CE not in force (" + CeReason(config, facts, false) +
             "); the stored vendor country is in the vendor-country table";
     case quorvantis::ParamMode::DEFAULT:
         break;
     }
-    return "no region table, CE not in force (" + WhyCe(config, facts, false) + "), and the vendor country " +
+    return "no region table, CE not in force (" + CeReason(config, facts, false) + "), and the vendor country " +
         (facts.vendorCountry.known ? "is not in the vendor-country table" : "cannot be read");
 }
 

@@ -53,6 +53,10 @@ std::string EncodeRow(const VariantRow &row)
     for (const FilePaths &file : row.files) {
         text += EncodeFact({true, file.path}) + EncodeFact({file.exists, ""});
     }
+    text += EncodeFact({true, std::to_string(row.steps.size())});
+    for (const std::string &step : row.steps) {
+        text += EncodeFact({true, step});
+    }
     return text;
 }
 
@@ -76,6 +80,19 @@ bool DecodeRow(const std::string &text, const std::vector<std::string> &names, V
             return false;
         }
         row.files.push_back({name, "", path.value, exists.known});
+    }
+    Fact count;
+    if (!DecodeFact(in, count) || count.value.empty() ||
+        count.value.find_first_not_of("0123456789") != std::string::npos || count.value.size() > 4) {
+        return false;
+    }
+    row.steps.clear();
+    for (int i = std::stoi(count.value); i > 0; --i) {
+        Fact step;
+        if (!DecodeFact(in, step)) {
+            return false;
+        }
+        row.steps.push_back(step.value);
     }
     std::string rest;
     return !std::getline(in, rest);

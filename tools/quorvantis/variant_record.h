@@ -19,6 +19,7 @@ struct VariantRow {
     std::string mode;
     std::string subdirectory;
     std::vector<FilePaths> files;
+    std::vector<std::string> steps; // the decision step by step, when asked for
 };
 
 // The row as the variant run hands it to "variants": one line a field.

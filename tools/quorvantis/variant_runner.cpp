@@ -103,7 +103,11 @@ bool Prepare(const VariantSetting &setting, const Variant &variant, const std::s
 
 bool Spawn(const VariantSetting &setting, const std::string &dir, std::vector<std::string> env, pid_t &pid)
 {
-    std::vector<std::string> args = {SelfPath(), "--root", setting.root, "variant-row", "--"};
+    std::vector<std::string> args = {SelfPath(), "--root", setting.root, "variant-row"};
+    if (setting.explain) {
+        args.push_back("--explain");
+    }
+    args.push_back("--");
     args.insert(args.end(), setting.names.begin(), setting.names.end());
     std::vector<char *> argv;
     for (std::string &arg : args) {

@@ -9,6 +9,7 @@
 #include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/environment.h"
+#include "tools/quorvantis/param_files.h"
 #include "tools/quorvantis/customization_json.h"
 #include "tools/quorvantis/scratch.h"
 #include "tools/quorvantis/variant_runner.h"
@@ -88,7 +89,20 @@ void PrintTable(const std::vector<VariantRow> &rows, const std::vector<std::stri
     }
 }
 
-void PrintJson(const std::vector<VariantRow> &rows)
+// Each variant's facts as given, then its steps.
+void PrintSteps(const std::vector<VariantRow> &rows)
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const VariantRow &row = rows[i];
+        printf("\nvariant %zu: board %s, vendor_country %s, locale %s, ce %s\n", i + 1, Cell(row.board).c_str(),
+               VendorCell(row).c_str(), Cell(row.locale).c_str(), Cell(row.ce).c_str());
+        for (size_t step = 0; step < row.steps.size(); ++step) {
+            printf("  %zu. %s\n", step + 1, VisibleText(row.steps[step]).c_str());
+        }
+    }
+}
+
+void PrintJson(const std::vector<VariantRow> &rows, bool explain)
 {
     std::string text;
     JsonWriter json(text);
@@ -105,6 +119,14 @@ void PrintJson(const std::vector<VariantRow> &rows)
         json.Key("subdirectory");
         json.String(row.subdirectory);
         WriteFiles(json, row.files, false);
+        if (explain) {
+            json.Key("steps");
+            json.BeginArray();
+            for (const std::string &step : row.steps) {
+                json.String(step);
+            }
+            json.EndArray();
+        }
         json.EndObject();
     }
     json.EndArray();
@@ -128,6 +150,14 @@ int RunVariants(const Invocation &invocation)
     setting.scratch = ScratchDir();
     setting.boardNode = BoardNodePath(CustConfig::Instance());
     setting.names = invocation.operands;
+    if (invocation.Has("--all-files")) {
+        for (const std::string &name : ParamFileNames(CustConfig::Instance().GetRootPath())) {
+            if (std::find(setting.names.begin(), setting.names.end(), name) == setting.names.end()) {
+                setting.names.push_back(name);
+            }
+        }
+    }
+    setting.explain = invocation.Has("--explain");
     setting.log = !RunLogFile().empty();
     if (setting.scratch.empty()) {
         fprintf(stderr, "quorvantis: variants: the run has no scratch directory for the variants\n");
@@ -153,9 +183,12 @@ int RunVariants(const Invocation &invocation)
         return 1;
     }
     if (invocation.Has("--json")) {
-        PrintJson(rows);
+        PrintJson(rows, setting.explain);
     } else {
         PrintTable(rows, setting.names);
+        if (setting.explain) {
+            PrintSteps(rows);
+        }
     }
     return 0;
 }
