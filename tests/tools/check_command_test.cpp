@@ -13,6 +13,7 @@
 #include "tests/support/device_image.h"
 #include "tests/support/requires_device_root.h"
 #include "tests/support/run_program.h"
+#include "tests/support/tree_snapshot.h"
 
 namespace {
 
@@ -495,22 +496,6 @@ TEST_F(CheckCommand, NoParameterRootIsAnError)
                           "unchanged\n");
 }
 
-// Every file's bytes and mode, by path below the image.
-std::map<std::string, std::string> Snapshot(const std::string &dir)
-{
-    std::map<std::string, std::string> tree;
-    for (const auto &entry : fs::recursive_directory_iterator(dir)) {
-        struct stat info {};
-        lstat(entry.path().c_str(), &info);
-        std::string state = std::to_string(info.st_mode) + ":";
-        if (entry.is_regular_file()) {
-            state += qvtest::ReadFileText(entry.path());
-        }
-        tree[entry.path().lexically_relative(dir)] = state;
-    }
-    return tree;
-}
-
 // An image with a malformed XML, and a region-table image, where the library
 // publishes its choice while it loads: neither run changes a byte of the image.
 TEST_F(CheckCommand, LeavesTheImageUnchanged)
@@ -519,10 +504,10 @@ TEST_F(CheckCommand, LeavesTheImageUnchanged)
     image_.CountryXml("<PATH_GROUP>\n  <NV boardId=\"all\" vendorCountry=\"all\" countryId=\"GB\" extraPath=\"uk\">\n"
                       "</PATH_GROUP>\n");
     fs::remove(image_.path() + ROOT + "uk/audio_policy.xml");
-    const auto before = Snapshot(image_.path());
+    const auto before = qvtest::SnapshotTree(image_.path());
     EXPECT_EQ(Check().status, 1);
     EXPECT_EQ(Check({"--json", "--strict"}).status, 1);
-    EXPECT_EQ(Snapshot(image_.path()), before);
+    EXPECT_EQ(qvtest::SnapshotTree(image_.path()), before);
 }
 
 TEST_F(CheckCommand, RegionTableImageIsLeftUnchangedByTheLoadTimePublication)
@@ -534,10 +519,10 @@ TEST_F(CheckCommand, RegionTableImageIsLeftUnchangedByTheLoadTimePublication)
     CleanRegionImage();
     image_.RegionTable({{"all", "all", "GB", "uk"}, {"all", "all", "GB", "eu"}, {"all", "all", "FR", "../x"}});
     fs::remove(image_.path() + ROOT + "uk/audio_policy.xml");
-    const auto before = Snapshot(image_.path());
+    const auto before = qvtest::SnapshotTree(image_.path());
     EXPECT_EQ(Check().status, 1);
     EXPECT_EQ(Check({"--json"}).status, 1);
-    EXPECT_EQ(Snapshot(image_.path()), before);
+    EXPECT_EQ(qvtest::SnapshotTree(image_.path()), before);
 }
 
 } // namespace

@@ -19,6 +19,11 @@ const CommandInfo COMMANDS[] = {
      "row of the CSV FILE with the header board,vendor_country,locale,ce; the parameter\n"
      "path of each NAME (with --all-files, of every file in any parameter folder too);\n"
      "with --explain, the decision step by step in the library's order"},
+    {"diff", RunDiff, false, "--board=, --vendor=, --locale=, --ce=, --from= --json",
+     "OLD NEW [--board LIST] [--vendor LIST] [--locale LIST] [--ce LIST] [--from FILE] [--json]",
+     "the variants of variants, on both images: which changed mode, subdirectory or a\n"
+     "file's existence, and which region rows and CE entries were added, removed or\n"
+     "changed; exit status 0 when nothing changed, 1 when anything did, 2 on trouble"},
     {"identity", RunIdentity, false, "--json", "[--json]",
      "board id, vendor country and country, each with its source"},
     {"check", RunCheck, false, "--json --strict", "[--json] [--strict]",
@@ -39,6 +44,8 @@ const CommandInfo COMMANDS[] = {
     {"help", RunHelp, false, "", "[COMMAND]", "this text, or the usage of COMMAND"},
     // One variant of "variants", run by it in the variant's environment.
     {"variant-row", RunVariantRow, false, "--explain", "[--explain] [NAME...]", nullptr},
+    // The country tables and file names of the image, for "diff".
+    {"image-tables", RunImageTables, false, "", "", nullptr},
 };
 const size_t COMMAND_COUNT = sizeof(COMMANDS) / sizeof(COMMANDS[0]);
 

@@ -21,7 +21,8 @@ namespace {
 // Variables of this run a variant process must not inherit: its own are set
 // below, and the run's log file and scratch belong to this process.
 const char *const REPLACED[] = {"QUORVANTIS_PROPERTIES", "QUORVANTIS_OEMINFO", "QUORVANTIS_OVERLAY",
-                                "QUORVANTIS_LOG", "QUORVANTIS_TOOL_LOG", "QUORVANTIS_TOOL_OWNER"};
+                                "QUORVANTIS_LOG", "QUORVANTIS_TOOL_LOG", "QUORVANTIS_TOOL_OWNER",
+                                "QUORVANTIS_ROOT"};
 
 size_t Cores()
 {
@@ -74,6 +75,8 @@ bool Prepare(const VariantSetting &setting, const Variant &variant, const std::s
     if (!WriteNewFile(dir + "/properties", store)) {
         return false;
     }
+    // The library decides at load from the environment's image.
+    env.push_back("QUORVANTIS_ROOT=" + setting.root);
     env.push_back("QUORVANTIS_PROPERTIES=" + dir + "/properties");
     env.push_back("QUORVANTIS_LOG=" + (setting.log ? dir + "/log" : std::string("/dev/null")));
     if (variant.vendorCountry.given) {
