@@ -29,6 +29,17 @@ BoardNode FindBoardNode(const CustConfig &config)
     return node;
 }
 
+std::string BoardNodeToLay(const CustConfig &config, const std::string &image)
+{
+    std::string chosen = config.qcomBoardIdPath;
+    for (const std::string *candidate : {&config.mtkBoardIdPath, &config.qcomBoardIdPath, &config.vornBoardIdPath}) {
+        if (access(quorvantis::HostPathIn(image, *candidate).c_str(), F_OK) == 0) {
+            chosen = *candidate;
+        }
+    }
+    return chosen;
+}
+
 std::string BoardNodeProblem(const BoardNode &node)
 {
     if (node.chosen.empty()) {

@@ -23,6 +23,11 @@ constexpr long long BOARD_ID_BYTES = 16;
 
 BoardNode FindBoardNode(const CustConfig &config);
 
+// Where a variant's given board is laid on image: the node the library
+// reads there, so that it still wins over the others; the Qualcomm one
+// when the image has none.
+std::string BoardNodeToLay(const CustConfig &config, const std::string &image);
+
 // Why the chosen node gives no board id: "holds 12 bytes, fewer than 16",
 // "cannot be read"; "none of ... exists" without a node.
 std::string BoardNodeProblem(const BoardNode &node);

@@ -1,5 +1,4 @@
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +7,7 @@
 
 #include "common/device_root.h"
 #include "config/cust_config.h"
+#include "tools/quorvantis/board_node.h"
 #include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/environment.h"
@@ -48,27 +48,13 @@ struct VariantChange {
     std::vector<FileChange> files;
 };
 
-// The node a given board is laid at on an image: the one the library reads
-// there, else the Qualcomm one.
-std::string BoardNodeOn(const std::string &image)
-{
-    CustConfig &config = CustConfig::Instance();
-    std::string chosen = config.qcomBoardIdPath;
-    for (const std::string *candidate : {&config.mtkBoardIdPath, &config.qcomBoardIdPath, &config.vornBoardIdPath}) {
-        if (access(quorvantis::HostPathIn(image, *candidate).c_str(), F_OK) == 0) {
-            chosen = *candidate;
-        }
-    }
-    return chosen;
-}
-
 bool RunImage(Image &image, const std::string &scratch, const std::vector<Variant> &variants,
               const std::vector<std::string> &names, std::string &error)
 {
     VariantSetting setting;
     setting.root = image.path;
     setting.scratch = scratch;
-    setting.boardNode = BoardNodeOn(image.path);
+    setting.boardNode = BoardNodeToLay(CustConfig::Instance(), image.path);
     setting.names = names;
     const std::string store = quorvantis::HostPathIn(image.path, "/data/properties");
     if (!ReadWholeFile(store, setting.store) && errno != ENOENT) {

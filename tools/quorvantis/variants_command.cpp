@@ -1,11 +1,9 @@
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
-#include "common/device_root.h"
 #include "config/cust_config.h"
+#include "tools/quorvantis/board_node.h"
 #include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/environment.h"
@@ -16,20 +14,6 @@
 
 namespace qvtool {
 namespace {
-
-// Where a given board's node is laid: the node the library reads on this
-// image, so that it still wins over the others; the Qualcomm one when the
-// image has none.
-std::string BoardNodePath(CustConfig &config)
-{
-    std::string chosen = config.qcomBoardIdPath;
-    for (const std::string *candidate : {&config.mtkBoardIdPath, &config.qcomBoardIdPath, &config.vornBoardIdPath}) {
-        if (access(quorvantis::HostPath(*candidate).c_str(), F_OK) == 0) {
-            chosen = *candidate;
-        }
-    }
-    return chosen;
-}
 
 // A value that is empty or starts or ends in a blank is quoted, so that
 // the blank shows in the table.
@@ -148,7 +132,7 @@ int RunVariants(const Invocation &invocation)
     const char *root = getenv("QUORVANTIS_ROOT");
     setting.root = root != nullptr ? root : "";
     setting.scratch = ScratchDir();
-    setting.boardNode = BoardNodePath(CustConfig::Instance());
+    setting.boardNode = BoardNodeToLay(CustConfig::Instance(), setting.root);
     setting.names = invocation.operands;
     if (invocation.Has("--all-files")) {
         for (const std::string &name : ParamFileNames(CustConfig::Instance().GetRootPath())) {
