@@ -223,8 +223,6 @@ TEST_F(CheckCommand, EachPlantedMistakeGivesItsOneFinding)
          "<PATH_GROUP>\n  <NV boardId=\"all\" vendorCountry=\"all\" countryId=\"GB\" extraPath=\"uk\"/>\n"
          "  <PATH_GROUP><NV boardId=\"all\" vendorCountry=\"all\" countryId=\"FR\" extraPath=\"uk\"/></PATH_GROUP>\n"
          "</PATH_GROUP>\n", 0,
-         "warning row-skipped " + XML + ":5: <PATH_GROUP> holds NV rows one level down (line 5): the library "
-         "reads only the NV elements directly inside PATH_GROUP, so it skips them\n"
          "warning path-group-ignored " + XML + ":5: a further PATH_GROUP: only the first, at line 3, counts, so "
          "the library never reads this one's rows\n"},
         {__LINE__, "three-digit regions are countries", {{"all", "all", "419", "uk"}}, "", 0, ""},

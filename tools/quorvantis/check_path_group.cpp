@@ -39,6 +39,9 @@ void CheckOtherChildren(const CountryXml &country, Findings &findings)
     const bool parserTakesOtherCases = ParserRowCount(country.path) > static_cast<int>(table.entries.size());
     for (const XmlOtherChild &other : table.others) {
         const std::string element = "<" + other.name + ">";
+        if (other.name == "PATH_GROUP") {
+            continue; // a further table, reported as such
+        }
         if (IsNvInAnotherCase(other.name)) {
             if (!parserTakesOtherCases) {
                 findings.Warning("row-skipped", country.path, other.line,
@@ -50,7 +53,7 @@ void CheckOtherChildren(const CountryXml &country, Findings &findings)
                              element + " holds NV rows one level down (" + Lines(other.nestedRowLines) +
                                  "): the library reads only the NV elements directly inside PATH_GROUP, so it "
                                  "skips them");
-        } else if (other.name != "PATH_GROUP") {
+        } else {
             findings.Warning("row-skipped", country.path, other.line,
                              element + " inside PATH_GROUP is not a row: the library skips it");
         }
