@@ -21,8 +21,8 @@ const CommandInfo COMMANDS[] = {
      "with --explain, the decision step by step in the library's order"},
     {"diff", RunDiff, false, "--board=, --vendor=, --locale=, --ce=, --from= --json",
      "OLD NEW [--board LIST] [--vendor LIST] [--locale LIST] [--ce LIST] [--from FILE] [--json]",
-     "the variants of variants, on both images: which changed mode, subdirectory or a\n"
-     "file's existence, and which region rows and CE entries were added, removed or\n"
+     "the variants, as variants takes them, on both images: which changed mode, subdirectory\n"
+     "or a file's existence, and which region rows and CE entries were added, removed or\n"
      "changed; exit status 0 when nothing changed, 1 when anything did, 2 on trouble"},
     {"identity", RunIdentity, false, "--json", "[--json]",
      "board id, vendor country and country, each with its source"},
