@@ -17,14 +17,15 @@ namespace {
 
 // A value that is empty or starts or ends in a blank is quoted, so that
 // the blank shows in the table.
-std::string Cell(const Fact &fact)
+std::string Shown(const std::string &value)
 {
-    if (!fact.known) {
-        return "-";
-    }
-    const std::string &value = fact.value;
     const bool blankEdge = value.empty() || value.front() == ' ' || value.back() == ' ';
     return blankEdge ? "\"" + VisibleText(value) + "\"" : VisibleText(value);
+}
+
+std::string Cell(const Fact &fact)
+{
+    return fact.known ? Shown(fact.value) : "-";
 }
 
 // The vendor country as given, and as the library reads it where that differs.
@@ -48,9 +49,9 @@ void PrintTable(const std::vector<VariantRow> &rows, const std::vector<std::stri
     table.push_back(head);
     for (const VariantRow &row : rows) {
         std::vector<std::string> cells = {Cell(row.board), VendorCell(row), Cell(row.locale),
-                                          Cell(row.ce),    row.mode,                VisibleText(row.subdirectory)};
+                                          Cell(row.ce),    row.mode,                Shown(row.subdirectory)};
         for (const FilePaths &file : row.files) {
-            cells.push_back(VisibleText(file.path));
+            cells.push_back(Shown(file.path));
             cells.push_back(file.exists ? "yes" : "no");
         }
         table.push_back(cells);
