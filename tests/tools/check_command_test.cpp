@@ -1,10 +1,7 @@
-#include <sys/stat.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <regex>
 
 #include <gmock/gmock.h>
