@@ -13,7 +13,8 @@ include(CMakePackageConfigHelpers)
 set(QUORVANTIS_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/quorvantis)
 set(QUORVANTIS_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quorvantis)
 # Headers of the library folders that only its own sources use.
-set(QUORVANTIS_PRIVATE_HEADERS device_root.h oem_vendor_country.h init_order.h xml_ops.h cust_log_macros.h)
+set(QUORVANTIS_PRIVATE_HEADERS device_root.h oem_vendor_country.h init_order.h xml_ops.h cust_log_macros.h
+  param_mode.h)
 
 # The installed tree keeps the source layout below include/quorvantis/, and
 # consumers write #include <quorvantis/config/cust_config.h> with nothing but

@@ -1,35 +1,31 @@
 #include "common/cust_log_macros.h"
 #include "config/cust_config.h"
-#include "config/vendor_param_dir.h"
+#include "config/param_mode.h"
 
 // Region-table mode is fixed at Init; the CE decision and the vendor country
 // are read afresh on every call.
 std::string CustConfig::GetParamExtraPath()
 {
-    if (useExtraPath) {
+    const quorvantis::ParamModeDecision decision = quorvantis::DecideParamMode(*this);
+    switch (decision.mode) {
+    case quorvantis::ParamMode::REGION_TABLE:
         CUST_LOG_ERROR("use the extra patch config");
         return GetExtraPath();
-    }
-    // The decision is taken from this call's own result: another thread may
-    // store its own in between.
-    const bool ceParam = GetCeParamFlag();
-    useCeParam = ceParam;
-    if (ceParam) {
+    case quorvantis::ParamMode::CE:
         CUST_LOG_INFO("use ce param");
-        return "ce";
+        break;
+    case quorvantis::ParamMode::VENDOR_COUNTRY:
+        CUST_LOG_INFO("use %{public}s param", decision.subDir.c_str());
+        break;
+    case quorvantis::ParamMode::DEFAULT:
+        if (!decision.vendorCountryRead) {
+            CUST_LOG_ERROR("vendor_contry oeminfo read fail");
+        } else {
+            CUST_LOG_INFO("use normal param");
+        }
+        break;
     }
-    std::string vendorCountry;
-    if (!quorvantis::ReadStoredVendorCountry(vendorCountry)) {
-        CUST_LOG_ERROR("vendor_contry oeminfo read fail");
-        return "normal";
-    }
-    const char *subDir = quorvantis::FindVendorParamDir(vendorCountry);
-    if (subDir != nullptr) {
-        CUST_LOG_INFO("use %{public}s param", subDir);
-        return subDir;
-    }
-    CUST_LOG_INFO("use normal param");
-    return "normal";
+    return decision.subDir;
 }
 
 // Every root ends in "/", so none is added before the subdirectory.

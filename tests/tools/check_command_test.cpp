@@ -1,7 +1,7 @@
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <regex>
 
 #include <gmock/gmock.h>
@@ -10,6 +10,7 @@
 #include "tests/support/device_image.h"
 #include "tests/support/requires_device_root.h"
 #include "tests/support/run_program.h"
+#include "tests/support/tree_snapshot.h"
 
 namespace {
 
@@ -31,16 +32,22 @@ std::string OnOneLine(const std::string &json)
     return std::regex_replace(std::regex_replace(opened, close, "$1"), comma, ", ");
 }
 
-qvtest::ProgramResult Check(const std::vector<std::string> &options = {})
+qvtest::ProgramResult Tool(const std::vector<std::string> &arguments)
 {
     std::vector<std::string> argv;
     if (*QV_TOOL_EMULATOR != '\0') {
         argv.push_back(QV_TOOL_EMULATOR);
     }
     argv.push_back(QV_TOOL_PATH);
-    argv.push_back("check");
-    argv.insert(argv.end(), options.begin(), options.end());
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     return qvtest::RunProgram(argv);
+}
+
+qvtest::ProgramResult Check(const std::vector<std::string> &options = {})
+{
+    std::vector<std::string> arguments = {"check"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return Tool(arguments);
 }
 
 // Quiet runs: the library's log lines go nowhere.
@@ -176,9 +183,45 @@ TEST_F(CheckCommand, EachPlantedMistakeGivesItsOneFinding)
         {__LINE__, "lower-case country and upper-case wildcard", {{"ALL", "all", "gb", "uk"}}, "", 0,
          "warning country-code " + XML + ":4: row 1 has boardId=\"ALL\" where the wildcard is \"all\": it "
          "matches only that literal value\n"
-         "warning country-code " + XML + ":4: row 1 has countryId \"gb\", which no locale yields (the part after "
-         "a locale's last hyphen: two upper-case letters such as GB, or three digits): the row matches no "
-         "device\n"},
+         "warning country-code " + XML + ":4: row 1 has countryId \"gb\": only the locale \"gb\" alone, or one "
+         "ending in \"-gb\", gives it (locales usually end in an upper-case region: en-GB gives GB), so the row "
+         "matches only devices with such a locale\n"},
+        {__LINE__, "a countryId with a hyphen", {{"all", "all", "en-GB", "uk"}}, "", 0,
+         "warning country-code " + XML + ":4: row 1 has countryId \"en-GB\", which no locale gives (the part "
+         "after a locale's last hyphen never holds one): the row matches no device\n"},
+        {__LINE__, "an empty extraPath, and no file-missing for it", {{"all", "all", "FR", "uk"}, {"all", "all", "GB", ""}},
+         "", 1,
+         "error extra-path-empty " + XML + ":5: row 2 has an empty extraPath: a device it matches is handed paths "
+         "such as \"/odm/etc/acdbdata//audio_param.bin\", straight in the parameter root, and the library "
+         "publishes an empty vendor.audio.cust_extra_path, which turns off change detection: no later change "
+         "requests a restart of the audio server\n"},
+        {__LINE__, "an empty PATH_GROUP", {}, "<PATH_GROUP>\n</PATH_GROUP>\n", 1,
+         "error region-table-empty " + XML + ":3: the region table (PATH_GROUP) has no NV rows, yet it still "
+         "switches the region-table mode on: every device gets \"normal\" and publishes it, and the CE list and "
+         "the vendor-country table are never used\n"},
+        {__LINE__, "a lower-case nv", {}, 
+         "<PATH_GROUP>\n  <nv boardId=\"all\" vendorCountry=\"all\" countryId=\"FR\" extraPath=\"uk\"/>\n"
+         "  <NV boardId=\"all\" vendorCountry=\"all\" countryId=\"GB\" extraPath=\"uk\"/>\n</PATH_GROUP>\n", 0,
+         "warning row-skipped " + XML + ":4: <nv> is not an NV element to the XML parser library, which matches "
+         "names exactly: the library skips it, so it is no row of the table\n"},
+        {__LINE__, "rows wrapped in GROUP", {},
+         "<PATH_GROUP>\n  <GROUP>\n    <NV boardId=\"all\" vendorCountry=\"all\" countryId=\"FR\" extraPath=\"uk\"/>\n"
+         "  </GROUP>\n  <NV boardId=\"all\" vendorCountry=\"all\" countryId=\"GB\" extraPath=\"uk\"/>\n"
+         "</PATH_GROUP>\n", 0,
+         "warning row-skipped " + XML + ":4: <GROUP> holds NV rows one level down (line 5): the library reads only "
+         "the NV elements directly inside PATH_GROUP, so it skips them\n"},
+        {__LINE__, "a second PATH_GROUP", {},
+         qvtest::RegionTableXml({{"all", "all", "GB", "uk"}}) +
+         "<PATH_GROUP>\n  <NV boardId=\"all\" vendorCountry=\"all\" countryId=\"FR\" extraPath=\"uk\"/>\n"
+         "</PATH_GROUP>\n", 0,
+         "warning path-group-ignored " + XML + ":6: a further PATH_GROUP: only the first, at line 3, counts, so "
+         "the library never reads this one's rows\n"},
+        {__LINE__, "a PATH_GROUP nested in the first", {},
+         "<PATH_GROUP>\n  <NV boardId=\"all\" vendorCountry=\"all\" countryId=\"GB\" extraPath=\"uk\"/>\n"
+         "  <PATH_GROUP><NV boardId=\"all\" vendorCountry=\"all\" countryId=\"FR\" extraPath=\"uk\"/></PATH_GROUP>\n"
+         "</PATH_GROUP>\n", 0,
+         "warning path-group-ignored " + XML + ":5: a further PATH_GROUP: only the first, at line 3, counts, so "
+         "the library never reads this one's rows\n"},
         {__LINE__, "three-digit regions are countries", {{"all", "all", "419", "uk"}}, "", 0, ""},
         {__LINE__, "a CE list beside the region table", {},
          qvtest::RegionTableXml({{"all", "all", "GB", "uk"}}) + "<PROJECT_GROUP><NV ID=\"FR\"/></PROJECT_GROUP>\n",
@@ -202,6 +245,96 @@ TEST_F(CheckCommand, EachPlantedMistakeGivesItsOneFinding)
     }
 }
 
+struct PlantedFileCase {
+    int line;
+    const char *what;
+    std::function<void(const DeviceImage &)> plant; // on the clean image
+    int status;
+    std::string out;
+};
+
+const std::string QCOM_NODE = "/proc/device-tree/rootparam/qcom,boardid";
+const std::string VORN_NODE = "/proc/device-tree/vorn,boardid";
+
+// Mistakes in the image's files rather than in the XML's text.
+TEST_F(CheckCommand, EachPlantedFileGivesItsOneFinding)
+{
+    const std::string noXml = "the library counts the country XML as absent: no region table and no CE list, so "
+                              "the vendor-country mode applies (subdirectory \"cmcciot\")\n";
+    const std::vector<PlantedFileCase> cases = {
+        {__LINE__, "the country XML is a directory",
+         [](const DeviceImage &image) {
+             fs::remove(image.path() + XML);
+             image.MakeDir(XML);
+         },
+         1, "error xml-unreadable " + XML + ": it is a directory, not a file: " + noXml},
+        {__LINE__, "the country XML is a link to nothing",
+         [](const DeviceImage &image) {
+             fs::remove(image.path() + XML);
+             fs::create_symlink("missing.xml", image.path() + XML);
+         },
+         1, "error xml-unreadable " + XML + ": it is a link that leads nowhere in the image: " + noXml},
+        {__LINE__, "the chosen board node is short, an earlier one good",
+         [](const DeviceImage &image) { image.Write(VORN_NODE, std::string(12, '\0')); }, 1,
+         "error board-id-missing " + VORN_NODE + ": node " + VORN_NODE + " holds 12 bytes, fewer than 16, so the "
+         "device has no board id (the library reads only the last node that exists, so " + QCOM_NODE +
+         " is not read): row 1 of the region table names a board and never matches\n"},
+        {__LINE__, "a board node of 15 bytes",
+         [](const DeviceImage &image) { image.Write(QCOM_NODE, std::string(15, '\1')); }, 1,
+         "error board-id-missing " + QCOM_NODE + ": node " + QCOM_NODE + " holds 15 bytes, fewer than 16, so the "
+         "device has no board id: row 1 of the region table names a board and never matches\n"},
+        {__LINE__, "a later board node is a link to nothing",
+         [](const DeviceImage &image) {
+             fs::create_directories(fs::path(image.path() + VORN_NODE).parent_path());
+             fs::create_symlink("no-such-node", image.path() + VORN_NODE);
+         },
+         0, "warning board-node-dangling " + VORN_NODE + ": a link that leads nowhere in the image: the library "
+            "counts it as absent and reads " + QCOM_NODE + " instead\n"},
+        {__LINE__, "no board node while a row names a board",
+         [](const DeviceImage &image) { fs::remove(image.path() + QCOM_NODE); }, 1,
+         "error board-id-missing " + XML + ":4: none of /proc/device-tree/rootparam/mtk,boardid, " + QCOM_NODE +
+         ", " + VORN_NODE + " exists, so the device has no board id: row 1 of the region table names a board and "
+         "never matches\n"},
+        {__LINE__, "no board node, no row names a board",
+         [](const DeviceImage &image) {
+             fs::remove(image.path() + QCOM_NODE);
+             image.RegionTable({{"all", "all", "GB", "uk"}});
+         },
+         0, ""},
+    };
+    for (const PlantedFileCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line << ": " << c.what);
+        // The plants replace files by links and folders: those trees start afresh.
+        fs::remove_all(image_.path() + "/chip_prod");
+        fs::remove_all(image_.path() + "/proc");
+        CleanRegionImage();
+        c.plant(image_);
+        const qvtest::ProgramResult result = Check();
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+// The audio service runs as its own user: root reads what it may not.
+TEST_F(CheckCommand, CountryXmlOthersMayNotReadIsNamed)
+{
+    CleanRegionImage();
+    fs::permissions(image_.path() + XML, fs::perms::owner_read | fs::perms::owner_write);
+    const qvtest::ProgramResult result = Check();
+    if (geteuid() == 0) {
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, "warning xml-unreadable " + XML + ": its mode 0600 gives others no read permission: "
+                              "this check runs as root and reads it, but the audio service may not, and then it "
+                              "counts the country XML as absent: no region table and no CE list\n");
+    } else {
+        EXPECT_EQ(result.status, 1);
+        EXPECT_THAT(result.out, testing::StartsWith("error xml-unreadable " + XML + ": it cannot be read "
+                                                    "(permission denied): the library counts the country XML as "
+                                                    "absent"));
+    }
+}
+
 // Only direct NV children of the first PATH_GROUP are rows, as the library
 // counts them; comments, other elements and nested NVs take no number.
 TEST_F(CheckCommand, RowNumbersAndLinesAreTheLibrarysRows)
@@ -220,7 +353,13 @@ TEST_F(CheckCommand, RowNumbersAndLinesAreTheLibrarysRows)
 )");
     const qvtest::ProgramResult result = Check();
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "warning row-shadowed " + XML + ":8: row 2 (boardId=\"8563\" vendorCountry=\"all\" "
+    EXPECT_EQ(result.out, "warning row-skipped " + XML + ":5: <note> inside PATH_GROUP is not a row: the library "
+                          "skips it\n"
+                          "warning row-skipped " + XML + ":6: <wrap> holds NV rows one level down (line 6): the "
+                          "library reads only the NV elements directly inside PATH_GROUP, so it skips them\n"
+                          "warning path-group-ignored " + XML + ":10: a further PATH_GROUP: only the first, at "
+                          "line 3, counts, so the library never reads this one's rows\n"
+                          "warning row-shadowed " + XML + ":8: row 2 (boardId=\"8563\" vendorCountry=\"all\" "
                           "countryId=\"GB\") can never be chosen: row 1 at line 7 (boardId=\"all\" "
                           "vendorCountry=\"all\" countryId=\"GB\") comes first and matches every device it "
                           "matches\n");
@@ -288,9 +427,9 @@ TEST_F(CheckCommand, CeListImageChecksItsEntriesAndItsSets)
     const qvtest::ProgramResult result = Check();
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out,
-              "warning country-code " + XML + ":5: entry 2 of the CE list has ID \"gb\", which no locale yields "
-              "(the part after a locale's last hyphen is two upper-case letters such as FR, or three digits): it "
-              "selects no device\n"
+              "warning country-code " + XML + ":5: entry 2 of the CE list has ID \"gb\": only the locale \"gb\" "
+              "alone, or one ending in \"-gb\", gives it (locales usually end in an upper-case region: en-GB gives "
+              "GB), so it selects only devices with such a locale\n"
               "warning file-missing " + ROOT + "ce/audio_policy.xml: normal/ has audio_policy.xml, ce/ does not: a "
               "device given \"ce\" by the CE mode is handed a path to nothing\n"
               "error subdir-missing " + ROOT + "cmcciot/: \"cmcciot\" is chosen by the stored vendor country "
@@ -310,6 +449,37 @@ TEST_F(CheckCommand, CeEntryWithoutIdIsAnError)
                           "then uses none of the list, so no country selects the CE parameter set\n");
 }
 
+// inspect names the unreadable entry's effect, not a missing list.
+TEST_F(CheckCommand, InspectAfterACeEntryWithoutIdSaysTheListIsUnused)
+{
+    Device();
+    image_.CountryXml("<PROJECT_GROUP>\n  <NV ID=\"GB\"/>\n  <NV id=\"DE\"/>\n</PROJECT_GROUP>\n");
+    ParamSet("normal");
+    const qvtest::ProgramResult result = Tool({"inspect"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_THAT(result.out, testing::HasSubstr("  why             no region table, CE not in force (an entry of the "
+                                               "CE country list cannot be read (quorvantis check names it), so the "
+                                               "library uses none of the list); the stored vendor country is in "
+                                               "the vendor-country table\n"));
+}
+
+// The published value was empty, so the library compares nothing: refresh
+// says so rather than "unchanged".
+TEST_F(CheckCommand, RefreshAfterAnEmptyPublicationNamesWhyNoRestart)
+{
+    if (*QV_TOOL_EMULATOR != '\0') {
+        GTEST_SKIP() << "under user-mode emulation the tool cannot restart itself before the library loads";
+    }
+    CleanRegionImage();
+    image_.RegionTable({{"all", "all", "GB", ""}, {"all", "all", "FR", "uk"}});
+    const qvtest::ProgramResult result = Tool({"refresh", "persist.sys.locale=fr-FR"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "set persist.sys.locale=fr-FR\nno restart requested: vendor.audio.cust_extra_path is "
+                          "empty, so the library has nothing to compare with; the customization now chosen is "
+                          "\"uk\"\n");
+    EXPECT_EQ(image_.PropertyOr("vendor.hifi.watchdog.come", "unset"), "unset");
+}
+
 TEST_F(CheckCommand, NoParameterRootIsAnError)
 {
     Device();
@@ -321,22 +491,6 @@ TEST_F(CheckCommand, NoParameterRootIsAnError)
                           "unchanged\n");
 }
 
-// Every file's bytes and mode, by path below the image.
-std::map<std::string, std::string> Snapshot(const std::string &dir)
-{
-    std::map<std::string, std::string> tree;
-    for (const auto &entry : fs::recursive_directory_iterator(dir)) {
-        struct stat info {};
-        lstat(entry.path().c_str(), &info);
-        std::string state = std::to_string(info.st_mode) + ":";
-        if (entry.is_regular_file()) {
-            state += qvtest::ReadFileText(entry.path());
-        }
-        tree[entry.path().lexically_relative(dir)] = state;
-    }
-    return tree;
-}
-
 // An image with a malformed XML, and a region-table image, where the library
 // publishes its choice while it loads: neither run changes a byte of the image.
 TEST_F(CheckCommand, LeavesTheImageUnchanged)
@@ -345,10 +499,10 @@ TEST_F(CheckCommand, LeavesTheImageUnchanged)
     image_.CountryXml("<PATH_GROUP>\n  <NV boardId=\"all\" vendorCountry=\"all\" countryId=\"GB\" extraPath=\"uk\">\n"
                       "</PATH_GROUP>\n");
     fs::remove(image_.path() + ROOT + "uk/audio_policy.xml");
-    const auto before = Snapshot(image_.path());
+    const auto before = qvtest::SnapshotTree(image_.path());
     EXPECT_EQ(Check().status, 1);
     EXPECT_EQ(Check({"--json", "--strict"}).status, 1);
-    EXPECT_EQ(Snapshot(image_.path()), before);
+    EXPECT_EQ(qvtest::SnapshotTree(image_.path()), before);
 }
 
 TEST_F(CheckCommand, RegionTableImageIsLeftUnchangedByTheLoadTimePublication)
@@ -360,10 +514,10 @@ TEST_F(CheckCommand, RegionTableImageIsLeftUnchangedByTheLoadTimePublication)
     CleanRegionImage();
     image_.RegionTable({{"all", "all", "GB", "uk"}, {"all", "all", "GB", "eu"}, {"all", "all", "FR", "../x"}});
     fs::remove(image_.path() + ROOT + "uk/audio_policy.xml");
-    const auto before = Snapshot(image_.path());
+    const auto before = qvtest::SnapshotTree(image_.path());
     EXPECT_EQ(Check().status, 1);
     EXPECT_EQ(Check({"--json"}).status, 1);
-    EXPECT_EQ(Snapshot(image_.path()), before);
+    EXPECT_EQ(qvtest::SnapshotTree(image_.path()), before);
 }
 
 } // namespace

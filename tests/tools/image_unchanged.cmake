@@ -37,12 +37,15 @@ set(read_only
   "variants|--board|1234,8563|--locale|fr-FR,en-GB|audio_param.bin"
   "variants|--json|--vendor|qz/spcseas"
   "report|--locale|fr-FR,en-GB|-o|${IMAGE}-report.html"
+  "variants|--all-files|--explain|--locale|fr-FR"
+  "diff|${IMAGE}|${SOURCE}|--locale|fr-FR,en-GB"
+  "diff|${SOURCE}|${IMAGE}|--json"
   "xml-path|audio_policy.xml"
   "prop|get|persist.sys.locale"
   "oem|read|18|4"
   "calib|read|spk"
   "calib|dump"
-  "help" "help|inspect" "inspect|--help" "--help" "-h" "--version"
+  "help" "help|inspect" "help|oem" "inspect|--help" "--help" "-h" "--version"
   "frobnicate" "inspect|--frob" "variants|--board|256")
 foreach(args IN LISTS read_only)
   string(REPLACE "|" ";" argv "${args}")

@@ -1,12 +1,19 @@
-// The tool's parts that stand alone: JSON text, the board node a variant
-// lays, and the scratch directories of runs.
+// The tool's parts that stand alone: JSON text, CSV records, the board node
+// a variant lays, how a run ended, and the scratch directories of runs.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
+
 #include "tests/support/temp_dir.h"
+#include "tools/quorvantis/csv_reader.h"
 #include "tools/quorvantis/json_writer.h"
+#include "tools/quorvantis/run_status.h"
+#include "tools/quorvantis/sequence_diff.h"
 #include "tools/quorvantis/scratch.h"
 #include "tools/quorvantis/variant_plan.h"
 
@@ -54,6 +61,106 @@ TEST(JsonWriter, PlacesCommasAndIndents)
     json.Number(-3);
     json.EndArray();
     EXPECT_EQ(text, "[\n  {\n    \"a\": null,\n    \"b\": [],\n    \"c\": true\n  },\n  -3\n]\n");
+}
+
+TEST(ReadCsv, ReadsFieldsAsRfc4180Does)
+{
+    using Records = std::vector<std::vector<std::string>>;
+    const struct {
+        int line;
+        std::string text;
+        Records records;
+        std::vector<int> lines;
+    } cases[] = {
+        {__LINE__, "a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}, {1, 2}},
+        {__LINE__, "a,b\r\n\r\nc,d", {{"a", "b"}, {"c", "d"}}, {1, 3}},
+        {__LINE__, "\xEF\xBB\xBF" "board,ce\n", {{"board", "ce"}}, {1}},
+        {__LINE__, "\"a,b\",\"say \"\"hi\"\"\",\"\"\n", {{"a,b", "say \"hi\"", ""}}, {1}},
+        {__LINE__, "\"two\nlines\",x\ny,z\n", {{"two\nlines", "x"}, {"y", "z"}}, {1, 3}},
+        {__LINE__, ",,\n", {{"", "", ""}}, {1}},
+        {__LINE__, "a ,  b\n", {{"a ", "  b"}}, {1}},
+        {__LINE__, "", {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line);
+        std::vector<qvtool::CsvRecord> records;
+        std::string error;
+        ASSERT_TRUE(qvtool::ReadCsv(c.text, records, error)) << error;
+        ASSERT_EQ(records.size(), c.records.size());
+        for (size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].fields, c.records[i]);
+            EXPECT_EQ(records[i].line, c.lines[i]);
+        }
+    }
+}
+
+TEST(ReadCsv, RefusesQuotesOutOfPlace)
+{
+    const struct {
+        int line;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {__LINE__, "a,\"b\n", "line 1: a quoted field is never closed"},
+        {__LINE__, "a\n\"b\"c,d\n", "line 2: a closing quote must end its field"},
+        {__LINE__, "a\"b,c\n", "line 1: a quote inside a field must be doubled, in a field that is quoted whole"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line);
+        std::vector<qvtool::CsvRecord> records;
+        std::string error;
+        EXPECT_FALSE(qvtool::ReadCsv(c.text, records, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(DiffSequences, KeepsTheCommonRunAndPairsWhatChangedBetween)
+{
+    using Pairs = std::vector<std::pair<int, int>>;
+    const struct {
+        int line;
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+        Pairs changes; // (before, after), -1 for none
+    } cases[] = {
+        {__LINE__, {"a", "b"}, {"a", "b"}, {}},
+        {__LINE__, {"a", "b", "c"}, {"a", "x", "c"}, {{1, 1}}},
+        {__LINE__, {"a", "c"}, {"x", "a", "c"}, {{-1, 0}}},
+        {__LINE__, {"a", "b", "c"}, {"a", "c"}, {{1, -1}}},
+        {__LINE__, {"a", "b"}, {"x", "y", "z"}, {{0, 0}, {1, 1}, {-1, 2}}},
+        {__LINE__, {}, {"a"}, {{-1, 0}}},
+        {__LINE__, {"a"}, {}, {{0, -1}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line);
+        Pairs got;
+        for (const qvtool::SequenceChange &change : qvtool::DiffSequences(c.before, c.after)) {
+            got.emplace_back(change.before, change.after);
+        }
+        EXPECT_EQ(got, c.changes);
+    }
+}
+
+// The wait status of a real child, ended as asked.
+int StatusOfAChildThat(void (*end)())
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        end();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+TEST(DescribeRunEnd, NamesTheSignalOrTheExitStatus)
+{
+    EXPECT_EQ(qvtool::DescribeRunEnd(StatusOfAChildThat([] { raise(SIGKILL); }), ""),
+              "killed by signal 9 (" + std::string(strsignal(SIGKILL)) + ")");
+    EXPECT_EQ(qvtool::DescribeRunEnd(StatusOfAChildThat([] { _exit(3); }), "quorvantis: no root"),
+              "exit status 3: quorvantis: no root");
+    EXPECT_EQ(qvtool::DescribeRunEnd(StatusOfAChildThat([] {}), ""), "it reported no whole row");
 }
 
 TEST(BoardNodeBytes, SpellsTheIdentifierInTheCellsLowBytes)

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
+
+#include "tests/support/device_image.h"
 #include "tests/support/requires_device_root.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -141,6 +144,92 @@ TEST(Variants, DecideAsInspectOnCeAndVendorCountryDevices)
                             {"cmcciot/cn", "qz/gcf", "demo/gcf", "nowhere/xx"}, {"fr-FR", "en-US"},
                             {"1", "true", "0"});
     }
+}
+
+const std::string ROOT = "/odm/etc/acdbdata/";
+
+struct ExplainCase {
+    int line;
+    const char *what;
+    void (*plant)(const qvtest::DeviceImage &);
+    std::string steps; // the lines after the variant's own line
+};
+
+// The steps of one variant of the image's own facts, in the library's order.
+TEST(Variants, ExplainGivesTheStepsInTheLibrarysOrder)
+{
+    QV_REQUIRE_DEVICE_ROOT();
+    const ExplainCase cases[] = {
+        {__LINE__, "region table, no board node",
+         [](const qvtest::DeviceImage &image) {
+             image.VendorCountry("cmcciot/cn");
+             image.RegionTable({{"8563", "all", "all", "a"}, {"all", "qz/gcf", "all", "b"},
+                                {"all", "all", "FR", "c"}, {"all", "all", "GB", "uk"}, {"all", "all", "all", "x"}});
+         },
+         "  1. region table: 5 rows\n  2. vendor country: cmcciot/cn\n  3. row 1: boardId 8563 \u2260 (none)\n"
+         "  4. row 2: vendorCountry qz/gcf \u2260 cmcciot/cn\n  5. row 3: countryId FR \u2260 GB\n"
+         "  6. row 4: matches: \"uk\"\n"},
+        {__LINE__, "region table, no vendor country",
+         [](const qvtest::DeviceImage &image) { image.RegionTable({{"all", "all", "all", "uk"}}); },
+         "  1. region table: 1 row\n  2. vendor country: cannot be read, so no row is tried: \"normal\"\n"},
+        {__LINE__, "region table, no row matches",
+         [](const qvtest::DeviceImage &image) {
+             image.VendorCountry("demo/gcf");
+             image.RegionTable({{"all", "demo/gcf", "all", "uk"}});
+         },
+         "  1. region table: 1 row\n  2. vendor country: qz/gcf\n  3. row 1: vendorCountry demo/gcf \u2260 qz/gcf\n"
+         "  4. no row matches: \"normal\"\n"},
+        {__LINE__, "CE list, the country not on it, a stored value with no entry",
+         [](const qvtest::DeviceImage &image) {
+             image.VendorCountry("demo/gcf");
+             image.CeList({"FR", "DE"});
+         },
+         "  1. CE: ro.config.ce_authenticate is not 1, and the country GB is not on the CE list (FR DE): not in "
+         "force\n  2. vendor-country table: the stored value demo/gcf has no entry\n  3. default: \"normal\"\n"},
+        {__LINE__, "CE forced by the switch",
+         [](const qvtest::DeviceImage &image) { image.SetProperty("ro.config.ce_authenticate", "1"); },
+         "  1. CE: ro.config.ce_authenticate is 1: \"ce\"\n"},
+        {__LINE__, "the vendor-country table decides",
+         [](const qvtest::DeviceImage &image) { image.VendorCountry("unicomiot/cn"); },
+         "  1. CE: ro.config.ce_authenticate is not 1, and there is no CE country list: not in force\n"
+         "  2. vendor-country table: the stored value unicomiot/cn has the entry \"telecomiot\"\n"},
+    };
+    for (const ExplainCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line << ": " << c.what);
+        const qvtest::DeviceImage image;
+        image.Write(ROOT + "normal/audio_param.bin", "p");
+        image.SetProperty("persist.sys.locale", "en-GB");
+        c.plant(image);
+        const std::string out = RunTool({"--root", image.path(), "variants", "--explain"});
+        const size_t steps = out.find("\nvariant 1: ");
+        ASSERT_NE(steps, std::string::npos) << out;
+        EXPECT_EQ(out.substr(out.find('\n', steps + 1) + 1), c.steps);
+    }
+}
+
+// Every file of any parameter folder, where each variant is sent for it.
+TEST(Variants, AllFilesListsEveryFileOfEveryFolder)
+{
+    QV_REQUIRE_DEVICE_ROOT();
+    const qvtest::DeviceImage image;
+    image.VendorCountry("cmcciot/cn");
+    image.RegionTable({{"all", "all", "GB", "uk"}});
+    image.Write(ROOT + "normal/a.bin", "p");
+    image.Write(ROOT + "normal/b.xml", "p");
+    image.Write(ROOT + "uk/a.bin", "p");
+    image.Write(ROOT + "uk/c.bin", "p");
+    image.Write(ROOT + "eu/d.bin", "p");
+    const std::string json =
+        RunTool({"--root", image.path(), "variants", "--all-files", "--json", "--locale", "en-GB,fr-FR"});
+    EXPECT_EQ(Values(json, "name"), (std::vector<std::string> {"\"a.bin\"", "\"b.xml\"", "\"c.bin\"", "\"d.bin\"",
+                                                               "\"a.bin\"", "\"b.xml\"", "\"c.bin\"", "\"d.bin\""}));
+    EXPECT_EQ(Values(json, "path"),
+              (std::vector<std::string> {"\"" + ROOT + "uk/a.bin\"", "\"" + ROOT + "uk/b.xml\"", "\"" + ROOT + "uk/c.bin\"",
+                                         "\"" + ROOT + "uk/d.bin\"", "\"" + ROOT + "normal/a.bin\"",
+                                         "\"" + ROOT + "normal/b.xml\"", "\"" + ROOT + "normal/c.bin\"",
+                                         "\"" + ROOT + "normal/d.bin\""}));
+    EXPECT_EQ(Values(json, "exists"),
+              (std::vector<std::string> {"true", "false", "true", "false", "true", "true", "false", "false"}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/calib_device.h"
 #include "tools/quorvantis/commands.h"
+#include "tools/quorvantis/oem_failure.h"
 
 namespace qvtool {
 
@@ -16,7 +17,7 @@ bool DumpRecord(const char *item, std::initializer_list<PszDevice> devices)
     std::vector<uint8_t> bytes;
     const int result = OemManager().Read(item, bytes);
     if (result != 0) {
-        fprintf(stderr, "quorvantis: calib dump: reading %s failed: %d\n", item, result);
+        fprintf(stderr, "quorvantis: calib dump: %s\n", LibraryOemFailure(result, std::string(item) + " cannot be read from the OEM store").c_str());
         return false;
     }
     const int16_t version = static_cast<int16_t>(bytes[0] | bytes[1] << 8);

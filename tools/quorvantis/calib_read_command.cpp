@@ -3,6 +3,7 @@
 #include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/calib_device.h"
 #include "tools/quorvantis/commands.h"
+#include "tools/quorvantis/oem_failure.h"
 
 namespace qvtool {
 
@@ -17,7 +18,8 @@ int RunCalibRead(const Invocation &invocation)
     PszCalibPara para {};
     const int result = PszReadCalibPara(device, &para);
     if (result != 0) {
-        fprintf(stderr, "quorvantis: calib read %s failed: %d\n", DeviceName(device), result);
+        fprintf(stderr, "quorvantis: calib read %s failed: %s\n", DeviceName(device),
+                LibraryOemFailure(result, "its record cannot be read from the OEM store").c_str());
         return 1;
     }
     printf("%s\n", HexLine(std::vector<uint8_t>(para.data, para.data + sizeof(para.data))).c_str());

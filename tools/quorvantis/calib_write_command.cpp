@@ -4,6 +4,7 @@
 #include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/calib_device.h"
 #include "tools/quorvantis/commands.h"
+#include "tools/quorvantis/oem_failure.h"
 
 namespace qvtool {
 
@@ -22,7 +23,8 @@ int RunCalibWrite(const Invocation &invocation)
     memcpy(&para, bytes.data(), sizeof(para));
     const int result = PszWriteCalibPara(device, &para);
     if (result != 0) {
-        fprintf(stderr, "quorvantis: calib write %s failed: %d\n", DeviceName(device), result);
+        fprintf(stderr, "quorvantis: calib write %s failed: %s\n", DeviceName(device),
+                LibraryOemFailure(result, "its record cannot be written to the OEM store").c_str());
         return 1;
     }
     return 0;

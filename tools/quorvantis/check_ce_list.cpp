@@ -17,12 +17,14 @@ void CheckCeList(const CountryXml &country, Findings &findings)
         if (IsLocaleCountry(entry.id)) {
             continue;
         }
-        const std::string why = entry.id == REGION_WILDCARD || IsMiscasedWildcard(entry.id)
-            ? "the CE list has no wildcard"
-            : "the part after a locale's last hyphen is two upper-case letters such as FR, or three digits";
+        const bool wildcard = entry.id == REGION_WILDCARD || IsMiscasedWildcard(entry.id);
+        const std::string locales = LocalesGiving(entry.id);
         findings.Warning("country-code", country.path, entry.line,
                          "entry " + std::to_string(entry.number) + " of the CE list has ID " + Quoted(entry.id) +
-                             ", which no locale yields (" + why + "): it selects no device");
+                             (wildcard ? " (the CE list has no wildcard)" : "") +
+                             (locales.empty() ? ", which no locale gives (the part after a locale's last hyphen "
+                                                "never holds one): it selects no device"
+                                              : ": " + locales + ", so it selects only devices with such a locale"));
     }
 }
 

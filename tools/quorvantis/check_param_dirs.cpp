@@ -1,19 +1,18 @@
-#include <dirent.h>
-
 #include <algorithm>
-#include <memory>
 
-#include "common/device_root.h"
 #include "common/misc_helps.h"
+#include "config/param_mode.h"
 #include "config/param_roots.h"
 #include "config/vendor_param_dir.h"
 #include "tools/quorvantis/checks.h"
+#include "tools/quorvantis/joined.h"
+#include "tools/quorvantis/param_files.h"
 #include "tools/quorvantis/row_values.h"
 
 namespace qvtool {
 namespace {
 
-const std::string DEFAULT_SUBDIR = "normal";
+const std::string DEFAULT_SUBDIR = quorvantis::DEFAULT_PARAM_DIR;
 
 // A subdirectory the library can hand out, and what makes it do so.
 struct Choice {
@@ -32,14 +31,14 @@ void Add(std::vector<Choice> &choices, const std::string &subDir, const std::str
 }
 
 // In region-table mode only the table and its default decide; otherwise the
-// CE set, the stored vendor country's set and the default. Unsafe extra
-// paths are reported on their own and not followed.
+// CE set, the stored vendor country's set and the default. Unsafe and empty
+// extra paths are reported on their own and not followed.
 std::vector<Choice> ChoosableSubDirs(CustConfig &config, const CountryXml &country)
 {
     std::vector<Choice> choices;
     if (config.useExtraPath) {
         for (const TableRow &row : country.rows) {
-            if (!LeavesParamRoot(row.values.extraPath)) {
+            if (!row.values.extraPath.empty() && !LeavesParamRoot(row.values.extraPath)) {
                 Add(choices, row.values.extraPath, RowName(row.number, row.line));
             }
         }
@@ -48,7 +47,7 @@ std::vector<Choice> ChoosableSubDirs(CustConfig &config, const CountryXml &count
     }
     Add(choices, DEFAULT_SUBDIR, "the default mode");
     if (config.GetCeParamFlag() || (country.ceListRead && !country.ceEntries.empty())) {
-        Add(choices, "ce", "the CE mode");
+        Add(choices, quorvantis::CE_PARAM_DIR, "the CE mode");
     }
     std::string vendorCountry;
     if (quorvantis::ReadStoredVendorCountry(vendorCountry)) {
@@ -59,37 +58,10 @@ std::vector<Choice> ChoosableSubDirs(CustConfig &config, const CountryXml &count
     return choices;
 }
 
-// Names of the regular files in a directory of the image, sorted.
-std::vector<std::string> FilesIn(const std::string &deviceDir)
-{
-    std::vector<std::string> names;
-    std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(quorvantis::HostPath(deviceDir).c_str()), closedir);
-    if (dir == nullptr) {
-        return names;
-    }
-    while (const dirent *entry = readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != ".." && MiscHelps::IsFileExist(deviceDir + name, false)) {
-            names.push_back(name);
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string Joined(const std::vector<std::string> &items)
-{
-    std::string text;
-    for (const std::string &item : items) {
-        text += (text.empty() ? "" : ", ") + item;
-    }
-    return text;
-}
-
 std::string AllRoots()
 {
     std::vector<std::string> roots(std::begin(PARAM_ROOTS), std::end(PARAM_ROOTS));
-    return Joined(roots);
+    return Joined(roots, ", ");
 }
 
 } // namespace
@@ -108,7 +80,7 @@ void CheckParamDirs(CustConfig &config, const CountryXml &country, Findings &fin
         const std::string dir = root + choice.subDir + "/";
         if (!MiscHelps::IsFileExist(dir, true)) {
             findings.Error("subdir-missing", dir, 0,
-                           Quoted(choice.subDir) + " is chosen by " + Joined(choice.chosenBy) +
+                           Quoted(choice.subDir) + " is chosen by " + Joined(choice.chosenBy, ", ") +
                                ", but it is not a directory: a device given it is handed paths to files that do "
                                "not exist");
             continue;
@@ -121,7 +93,7 @@ void CheckParamDirs(CustConfig &config, const CountryXml &country, Findings &fin
                 findings.Warning("file-missing", dir + name, 0,
                                  DEFAULT_SUBDIR + "/ has " + name + ", " + choice.subDir +
                                      "/ does not: a device given " + Quoted(choice.subDir) + " by " +
-                                     Joined(choice.chosenBy) + " is handed a path to nothing");
+                                     Joined(choice.chosenBy, ", ") + " is handed a path to nothing");
             }
         }
     }

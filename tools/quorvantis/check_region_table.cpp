@@ -1,5 +1,6 @@
 #include "config/region_wildcard.h"
 #include "tools/quorvantis/checks.h"
+#include "tools/quorvantis/joined.h"
 #include "tools/quorvantis/row_values.h"
 
 namespace qvtool {
@@ -9,15 +10,6 @@ std::string Describe(const CustConfig::ParamRegionInfo &row)
 {
     return "boardId=" + Quoted(row.boardId) + " vendorCountry=" + Quoted(row.vendorCountry) +
         " countryId=" + Quoted(row.countryId);
-}
-
-std::string Joined(const std::vector<std::string> &items, const std::string &separator)
-{
-    std::string text;
-    for (const std::string &item : items) {
-        text += (text.empty() ? "" : separator) + item;
-    }
-    return text;
 }
 
 void CheckUnreadRow(CustConfig &config, const CountryXml &country, Findings &findings)
@@ -65,10 +57,14 @@ void CheckCountryCodes(const CountryXml &country, const TableRow &row, Findings 
     }
     const std::string &countryId = row.values.countryId;
     if (countryId != REGION_WILDCARD && !IsMiscasedWildcard(countryId) && !IsLocaleCountry(countryId)) {
+        const std::string locales = LocalesGiving(countryId);
         findings.Warning("country-code", country.path, row.line,
                          name + " has countryId " + Quoted(countryId) +
-                             ", which no locale yields (the part after a locale's last hyphen: two upper-case "
-                             "letters such as GB, or three digits): the row matches no device");
+                             (locales.empty() ? ", which no locale gives (the part after a locale's last hyphen "
+                                                "never holds one): the row matches no device"
+                                              : ": " + locales + ", so the row matches only devices with such a "
+                                                                 "locale" +
+                                                    (countryId.empty() ? ", or with no locale at all" : "")));
     }
 }
 

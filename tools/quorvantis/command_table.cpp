@@ -11,11 +11,19 @@ const CommandInfo COMMANDS[] = {
     {"inspect", RunInspect, false, "--json", "[--json] [NAME...]",
      "device facts, customization mode and why, parameter root and subdirectory,\n"
      "version, and the configuration and parameter paths of each NAME"},
-    {"variants", RunVariants, false, "--board= --vendor= --locale= --ce= --from= --json",
-     "[--board LIST] [--vendor LIST] [--locale LIST] [--ce LIST] [--from FILE] [--json] [NAME...]",
+    {"variants", RunVariants, false, "--board=, --vendor=, --locale=, --ce=, --from= --all-files --explain --json",
+     "[--board LIST] [--vendor LIST] [--locale LIST] [--ce LIST] [--from FILE] [--all-files] [--explain] "
+     "[--json] [NAME...]",
      "the library's decision for every combination of the values given (comma-separated;\n"
-     "a fact not given keeps the image's value), or for each row of the CSV FILE with\n"
-     "the header board,vendor_country,locale,ce; the parameter path of each NAME"},
+     "given again, a list grows; a fact not given keeps the image's value), or for each\n"
+     "row of the CSV FILE with the header board,vendor_country,locale,ce; the parameter\n"
+     "path of each NAME (with --all-files, of every file in any parameter folder too);\n"
+     "with --explain, the decision step by step in the library's order"},
+    {"diff", RunDiff, false, "--board=, --vendor=, --locale=, --ce=, --from= --json",
+     "OLD NEW [--board LIST] [--vendor LIST] [--locale LIST] [--ce LIST] [--from FILE] [--json]",
+     "the variants, as variants takes them, on both images: which changed mode, subdirectory\n"
+     "or a file's existence, and which region rows and CE entries were added, removed or\n"
+     "changed; exit status 0 when nothing changed, 1 when anything did, 2 on trouble"},
     {"identity", RunIdentity, false, "--json", "[--json]",
      "board id, vendor country and country, each with its source"},
     {"check", RunCheck, false, "--json --strict", "[--json] [--strict]",
@@ -40,21 +48,29 @@ const CommandInfo COMMANDS[] = {
     {"calib dump", RunCalibDump, false, "", "", "both stored calibration records: versions and all three blocks"},
     {"help", RunHelp, false, "", "[COMMAND]", "this text, or the usage of COMMAND"},
     // One variant of "variants", run by it in the variant's environment.
-    {"variant-row", RunVariantRow, false, "", "[NAME...]", nullptr},
+    {"variant-row", RunVariantRow, false, "--explain", "[--explain] [NAME...]", nullptr},
+    // The country tables and file names of the image, for "diff".
+    {"image-tables", RunImageTables, false, "", "", nullptr},
 };
 const size_t COMMAND_COUNT = sizeof(COMMANDS) / sizeof(COMMANDS[0]);
 
 namespace {
 
-// Whether the blank-separated list names option; "=" after it marks a value.
-bool ListHas(const char *list, const std::string &option, bool &takesValue)
+// Whether the blank-separated list names option; "=" after it marks a
+// value, "=," a list of values.
+bool ListHas(const char *list, const std::string &option, bool &takesValue, bool *isList = nullptr)
 {
     for (const char *p = list; *p != '\0';) {
         const char *end = p + strcspn(p, " ");
         size_t length = static_cast<size_t>(end - p);
-        const bool valued = length > 0 && p[length - 1] == '=';
-        if (option.size() == length - (valued ? 1 : 0) && option.compare(0, option.size(), p, option.size()) == 0) {
+        const bool listed = length > 1 && p[length - 2] == '=' && p[length - 1] == ',';
+        const bool valued = listed || (length > 0 && p[length - 1] == '=');
+        const size_t nameLength = length - (listed ? 2 : valued ? 1 : 0);
+        if (option.size() == nameLength && option.compare(0, option.size(), p, option.size()) == 0) {
             takesValue = valued;
+            if (isList != nullptr) {
+                *isList = listed;
+            }
             return true;
         }
         p = *end == '\0' ? end : end + 1;
@@ -118,14 +134,11 @@ std::string Nearest(const std::string &word, const std::string &group)
 }
 
 // "read, write" for the group "oem"; empty when word names no group.
-std::string GroupMembers(const std::string &word)
+std::string MemberNames(const std::string &word)
 {
     std::string members;
-    for (size_t i = 0; i < COMMAND_COUNT; ++i) {
-        const std::string name = COMMANDS[i].name;
-        if (name.compare(0, word.size() + 1, word + " ") == 0) {
-            members += (members.empty() ? "" : ", ") + name.substr(word.size() + 1);
-        }
+    for (const CommandInfo *member : GroupMembers(word)) {
+        members += (members.empty() ? "" : ", ") + std::string(member->name).substr(word.size() + 1);
     }
     return members;
 }
@@ -162,10 +175,29 @@ bool AcceptsOption(const CommandInfo &command, const std::string &name, bool &ta
     return ListHas(command.options, name, takesValue);
 }
 
+bool IsListOption(const CommandInfo &command, const std::string &name)
+{
+    bool takesValue = false;
+    bool isList = false;
+    return ListHas(command.options, name, takesValue, &isList) && isList;
+}
+
+std::vector<const CommandInfo *> GroupMembers(const std::string &word)
+{
+    std::vector<const CommandInfo *> members;
+    for (size_t i = 0; i < COMMAND_COUNT; ++i) {
+        const std::string name = COMMANDS[i].name;
+        if (name.compare(0, word.size() + 1, word + " ") == 0) {
+            members.push_back(&COMMANDS[i]);
+        }
+    }
+    return members;
+}
+
 const CommandInfo *TakeCommand(std::vector<std::string> &words, std::string &error)
 {
     const std::string word = words[0];
-    const std::string members = GroupMembers(word);
+    const std::string members = MemberNames(word);
     if (!members.empty()) {
         const CommandInfo *member = words.size() > 1 ? Named(word + " " + words[1]) : nullptr;
         if (member != nullptr) {

@@ -17,7 +17,8 @@ struct CommandInfo {
     const char *name;     // "inspect", or "oem read" for a member of a group
     Command run;
     bool writesImage;     // false: the run leaves the device image as it was
-    const char *options;  // accepted options, blank-separated; a trailing "=" takes a value
+    const char *options;  // accepted options, blank-separated; a trailing "=" takes a value,
+                          // "=," a comma-separated list that accumulates when given again
     const char *synopsis; // what follows the name in the usage
     const char *summary;  // usage text; null for an internal command, which is not listed
 };
@@ -30,6 +31,11 @@ bool IsGlobalOption(const std::string &name, bool &takesValue);
 // An option of some command.
 bool IsCommandOption(const std::string &name, bool &takesValue);
 bool AcceptsOption(const CommandInfo &command, const std::string &name, bool &takesValue);
+// An option whose values, given more than once, join into one list.
+bool IsListOption(const CommandInfo &command, const std::string &name);
+
+// The members of a group such as "oem", in table order; empty for any other word.
+std::vector<const CommandInfo *> GroupMembers(const std::string &word);
 
 // The command named by the first word, or the first two for a group, which
 // are removed from words; null with error set when there is none.

@@ -12,6 +12,8 @@ constexpr int MAX_OEM_ITEM_SIZE = 65536;
 int RunInspect(const Invocation &invocation);
 int RunVariants(const Invocation &invocation);
 int RunVariantRow(const Invocation &invocation);
+int RunDiff(const Invocation &invocation);
+int RunImageTables(const Invocation &invocation);
 int RunRefresh(const Invocation &invocation);
 int RunXmlPath(const Invocation &invocation);
 int RunIdentity(const Invocation &invocation);

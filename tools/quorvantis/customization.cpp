@@ -19,30 +19,68 @@ std::string FullPath(void (*exported)(char *, size_t), const std::string &name)
     return buffer;
 }
 
-std::string Mode(const CustConfig &config, const std::string &subdirectory)
+// The first attribute that fails, through the library's own matching: a
+// field given the row's own value always matches, so each test isolates one.
+RowTrial TryRow(CustConfig &config, int number, const CustConfig::ParamRegionInfo &row, const Customization &facts)
 {
-    if (config.useExtraPath) {
-        return "region-table";
+    RowTrial trial;
+    trial.number = number;
+    trial.row = row;
+    const std::string &board = facts.board.value;
+    const std::string &vendor = facts.vendorCountry.value;
+    const std::string &country = facts.country.value;
+    if (config.MatchExtraPath(row, board, vendor, country)) {
+        return trial;
     }
-    if (config.useCeParam) {
-        return "ce";
+    if (!config.MatchExtraPath(row, board, row.vendorCountry, row.countryId)) {
+        trial = {number, row, "boardId", row.boardId, facts.board};
+    } else if (!config.MatchExtraPath(row, row.boardId, vendor, row.countryId)) {
+        trial = {number, row, "vendorCountry", row.vendorCountry, facts.vendorCountry};
+    } else {
+        trial = {number, row, "countryId", row.countryId, facts.country};
     }
-    // Every entry of the vendor-country table names a set other than "normal".
-    return subdirectory != "normal" ? "vendor-country" : "default";
+    return trial;
+}
+
+// The region-table step as GetExtraPath takes it: the table, then the
+// vendor country (without it no row is tried), then the rows in order.
+RegionTrace TraceRegionTable(CustConfig &config, const Customization &facts)
+{
+    RegionTrace trace;
+    std::vector<CustConfig::ParamRegionInfo> rows;
+    trace.tableRead = config.ParseParamRegion(rows) == 0;
+    trace.rowCount = static_cast<int>(rows.size());
+    trace.vendorCountryRead = facts.vendorCountry.known;
+    if (!trace.tableRead || !trace.vendorCountryRead) {
+        return trace;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        trace.trials.push_back(TryRow(config, static_cast<int>(i + 1), rows[i], facts));
+        if (trace.trials.back().failedAttribute.empty()) {
+            trace.matchedRow = static_cast<int>(i + 1);
+            break;
+        }
+    }
+    return trace;
 }
 
 } // namespace
 
-Customization DecideCustomization(CustConfig &config, const std::vector<std::string> &names)
+Customization DecideCustomization(CustConfig &config, const std::vector<std::string> &names, bool traceRows)
 {
     Customization result;
     result.board.known = config.GetBoardId(result.board.value) == 0;
     result.vendorCountry.known = config.GetVendorCountry(result.vendorCountry.value) == 0;
     result.country.known = config.GetCurCountryId(result.country.value) == 0;
     result.root = config.GetRootPath();
-    // This evaluation also leaves the fresh CE decision in useCeParam.
-    result.subdirectory = config.GetParamExtraPath();
-    result.mode = Mode(config, result.subdirectory);
+    // The library's own steps: this also leaves the fresh CE decision in useCeParam.
+    const quorvantis::ParamModeDecision decision = quorvantis::DecideParamMode(config);
+    result.mode = decision.mode;
+    result.subdirectory = decision.mode == quorvantis::ParamMode::REGION_TABLE ? config.GetExtraPath()
+                                                                                : decision.subDir;
+    if (traceRows && decision.mode == quorvantis::ParamMode::REGION_TABLE) {
+        result.region = TraceRegionTable(config, result);
+    }
     for (const std::string &name : names) {
         FilePaths file;
         file.name = name;
@@ -54,20 +92,6 @@ Customization DecideCustomization(CustConfig &config, const std::vector<std::str
         result.files.push_back(file);
     }
     return result;
-}
-
-std::string ModeLabel(const std::string &mode)
-{
-    if (mode == "region-table") {
-        return "region table";
-    }
-    if (mode == "ce") {
-        return "CE";
-    }
-    if (mode == "vendor-country") {
-        return "vendor country";
-    }
-    return mode;
 }
 
 Fact PropertyFact(const std::string &key)

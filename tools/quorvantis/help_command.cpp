@@ -13,6 +13,14 @@ int RunHelp(const Invocation &invocation)
         PrintUsage(stdout);
         return 0;
     }
+    // "help oem": the usage of each member, as "oem --help" gives the usage.
+    const std::vector<const CommandInfo *> members = GroupMembers(invocation.operands[0]);
+    if (!members.empty() && invocation.operands.size() == 1) {
+        for (const CommandInfo *member : members) {
+            PrintCommandUsage(*member, stdout);
+        }
+        return 0;
+    }
     std::vector<std::string> words = invocation.operands;
     std::string error;
     const CommandInfo *command = TakeCommand(words, error);

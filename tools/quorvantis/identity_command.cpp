@@ -1,22 +1,18 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "common/device_root.h"
 #include "common/misc_helps.h"
 #include "config/cust_config.h"
 #include "config/oem_vendor_country.h"
 #include "platform/oeminfo/oeminfo.h"
+#include "tools/quorvantis/board_node.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/customization_json.h"
 
 namespace qvtool {
 namespace {
 
-constexpr long BOARD_ID_BYTES = 16;
 const char *const LOCALE_PROPERTY = "persist.sys.locale";
 
 // A fact with where it came from, or why it is missing.
@@ -38,27 +34,10 @@ void Report(const char *fact, int result, const std::string &value, const std::s
 }
 
 // Which node the library reads, in its order, and what stands there.
-std::string BoardIdSource(CustConfig &config, int result)
+std::string BoardIdSource(const CustConfig &config, int result)
 {
-    std::string chosen;
-    for (const std::string *candidate : {&config.mtkBoardIdPath, &config.qcomBoardIdPath, &config.vornBoardIdPath}) {
-        if (access(quorvantis::HostPath(*candidate).c_str(), F_OK) == 0) {
-            chosen = *candidate;
-        }
-    }
-    if (chosen.empty()) {
-        return "none of " + config.mtkBoardIdPath + ", " + config.qcomBoardIdPath + ", " + config.vornBoardIdPath +
-               " exists";
-    }
-    if (result == 0) {
-        return "node " + chosen;
-    }
-    struct stat info {};
-    if (stat(quorvantis::HostPath(chosen).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        info.st_size < BOARD_ID_BYTES) {
-        return "node " + chosen + " holds " + std::to_string(info.st_size) + " bytes, fewer than 16";
-    }
-    return "node " + chosen + " cannot be read";
+    const BoardNode node = FindBoardNode(config);
+    return result == 0 ? "node " + node.chosen : BoardNodeProblem(node);
 }
 
 std::string VendorCountrySource(int result, const std::string &value)

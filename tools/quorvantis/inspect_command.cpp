@@ -3,6 +3,7 @@
 #include "common/misc_helps.h"
 #include "config/cust_config.h"
 #include "tools/quorvantis/bytes_text.h"
+#include "tools/quorvantis/ce_reason.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/customization.h"
 #include "tools/quorvantis/customization_json.h"
@@ -15,77 +16,44 @@ void Line(const char *label, const std::string &value)
     printf("%-18s%s\n", label, VisibleText(value).c_str());
 }
 
-std::string Joined(const std::vector<std::string> &items)
-{
-    std::string text;
-    for (const std::string &item : items) {
-        text += (text.empty() ? "" : " ") + item;
-    }
-    return text;
-}
-
 std::string DescribeRow(const CustConfig::ParamRegionInfo &row)
 {
     return "boardId=" + row.boardId + " vendorCountry=" + row.vendorCountry + " countryId=" + row.countryId +
         " extraPath=" + row.extraPath;
 }
 
-std::string WhyRegionTable(CustConfig &config, const Customization &facts)
+std::string WhyRegionTable(const Customization &facts)
 {
     const std::string head = "the country XML holds a region table (PATH_GROUP); ";
-    std::vector<CustConfig::ParamRegionInfo> rows;
-    if (config.ParseParamRegion(rows) != 0) {
+    const RegionTrace &trace = facts.region;
+    if (!trace.tableRead) {
         return head + "a row of it cannot be read (quorvantis check names the row and what it lacks), so the "
             "default \"normal\" applies";
     }
-    if (!facts.vendorCountry.known) {
+    if (!trace.vendorCountryRead) {
         return head + "without a vendor country no row is tried, so \"normal\" applies";
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (config.MatchExtraPath(rows[i], facts.board.value, facts.vendorCountry.value, facts.country.value)) {
-            return head + "row " + std::to_string(i + 1) + " of " + std::to_string(rows.size()) +
-                " matches first: " + DescribeRow(rows[i]);
-        }
+    if (trace.matchedRow > 0) {
+        return head + "row " + std::to_string(trace.matchedRow) + " of " + std::to_string(trace.rowCount) +
+            " matches first: " + DescribeRow(trace.trials.back().row);
     }
-    return head + "none of its " + std::to_string(rows.size()) + " rows matches, so \"normal\" applies";
-}
-
-bool CeForcedByProperty()
-{
-    std::string value;
-    return MiscHelps::PropertyGetValue("ro.config.ce_authenticate", value, "") && value == "1";
-}
-
-// Why the CE decision came out as it did, given the CE list.
-std::string WhyCe(CustConfig &config, const Customization &facts, bool inForce)
-{
-    if (inForce && CeForcedByProperty()) {
-        return "ro.config.ce_authenticate is 1";
-    }
-    std::vector<std::string> countries;
-    if (config.ParseCeCountrys(countries) != 0) {
-        return "there is no CE country list";
-    }
-    if (!facts.country.known) {
-        return "the locale has no country";
-    }
-    const std::string list = " the CE list (" + Joined(countries) + ")";
-    return "the country " + facts.country.value + (inForce ? " is on" : " is not on") + list;
+    return head + "none of its " + std::to_string(trace.rowCount) + " rows matches, so \"normal\" applies";
 }
 
 std::string Why(CustConfig &config, const Customization &facts)
 {
-    if (facts.mode == "region-table") {
-        return WhyRegionTable(config, facts);
-    }
-    if (facts.mode == "ce") {
-        return "no region table; " + WhyCe(config, facts, true);
-    }
-    if (facts.mode == "vendor-country") {
-        return "no region table, CE not in force (" + WhyCe(config, facts, false) +
+    switch (facts.mode) {
+    case quorvantis::ParamMode::REGION_TABLE:
+        return WhyRegionTable(facts);
+    case quorvantis::ParamMode::CE:
+        return "no region table; " + CeReason(config, facts, true);
+    case quorvantis::ParamMode::VENDOR_COUNTRY:
+        return "no region table, CE not in force (" + CeReason(config, facts, false) +
             "); the stored vendor country is in the vendor-country table";
+    case quorvantis::ParamMode::DEFAULT:
+        break;
     }
-    return "no region table, CE not in force (" + WhyCe(config, facts, false) + "), and the vendor country " +
+    return "no region table, CE not in force (" + CeReason(config, facts, false) + "), and the vendor country " +
         (facts.vendorCountry.known ? "is not in the vendor-country table" : "cannot be read");
 }
 
@@ -123,7 +91,7 @@ void PrintJson(const Customization &facts, const std::string &why, const Fact &p
     WriteFact(json, "vendor_country", facts.vendorCountry);
     WriteFact(json, "country", facts.country);
     json.Key("mode");
-    json.String(facts.mode);
+    json.String(ModeKey(facts.mode));
     json.Key("why");
     json.String(why);
     WriteFact(json, "parameter_root", Fact {!facts.root.empty(), facts.root});
@@ -142,7 +110,7 @@ void PrintJson(const Customization &facts, const std::string &why, const Fact &p
 int RunInspect(const Invocation &invocation)
 {
     CustConfig &config = CustConfig::Instance();
-    const Customization facts = DecideCustomization(config, invocation.operands);
+    const Customization facts = DecideCustomization(config, invocation.operands, true);
     const std::string why = Why(config, facts);
     const Fact published = PropertyFact("vendor.audio.cust_extra_path");
     const std::string version = config.GetParamVersion();

@@ -3,6 +3,7 @@
 #include "oeminfo.h"
 #include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
+#include "tools/quorvantis/oem_failure.h"
 #include "tools/quorvantis/oem_item.h"
 
 namespace qvtool {
@@ -22,7 +23,7 @@ int RunOemRead(const Invocation &invocation)
     const int result = item.reused ? rmt_oeminfo_read_for_reused(item.id, item.subId, length, bytes.data())
                                    : rmt_oeminfo_read(item.id, length, bytes.data());
     if (result != 0) {
-        fprintf(stderr, "quorvantis: oem read %s failed: %d\n", operands[0].c_str(), result);
+        fprintf(stderr, "quorvantis: oem read %s failed: %s\n", operands[0].c_str(), OemServiceFailure(result).c_str());
         return 1;
     }
     fputs(HexDump(bytes).c_str(), stdout);

@@ -3,6 +3,7 @@
 #include "oeminfo.h"
 #include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
+#include "tools/quorvantis/oem_failure.h"
 #include "tools/quorvantis/oem_item.h"
 
 namespace qvtool {
@@ -37,7 +38,7 @@ int RunOemWrite(const Invocation &invocation)
     const int result = item.reused ? rmt_oeminfo_write_for_reused(item.id, item.subId, length, bytes.data())
                                    : rmt_oeminfo_write(item.id, length, bytes.data());
     if (result != 0) {
-        fprintf(stderr, "quorvantis: oem write %s failed: %d\n", operands[0].c_str(), result);
+        fprintf(stderr, "quorvantis: oem write %s failed: %s\n", operands[0].c_str(), OemServiceFailure(result).c_str());
         return 1;
     }
     return 0;

@@ -59,7 +59,12 @@ bool CheckAccepted(const std::vector<GivenOption> &given, CommandLine &line, std
                     " does not take " + option.name;
             return false;
         }
-        line.invocation.options[option.name] = option.value;
+        std::map<std::string, std::string> &options = line.invocation.options;
+        if (options.count(option.name) != 0 && IsListOption(*line.command, option.name)) {
+            options[option.name] += "," + option.value;
+        } else {
+            options[option.name] = option.value;
+        }
     }
     return true;
 }

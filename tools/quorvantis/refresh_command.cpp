@@ -2,12 +2,14 @@
 
 #include "common/misc_helps.h"
 #include "config/cust_config.h"
+#include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
 
 namespace qvtool {
 namespace {
 
 const std::string RESTART_PROP = "vendor.hifi.watchdog.come";
+const std::string EXTRA_PATH_PROP = "vendor.audio.cust_extra_path";
 
 bool RestartRequested()
 {
@@ -40,10 +42,19 @@ int RunRefresh(const Invocation &invocation)
         printf("a restart of the audio server was already requested (%s=true)\n", RESTART_PROP.c_str());
         return 0;
     }
-    CustConfig::Instance().RefCountry();
+    CustConfig &config = CustConfig::Instance();
+    std::string published;
+    const bool comparable = !config.useExtraPath || MiscHelps::PropertyGetValue(EXTRA_PATH_PROP, published, "");
+    config.RefCountry();
     if (RestartRequested()) {
         printf("the customization changed: restart of the audio server requested (%s=true)\n",
                RESTART_PROP.c_str());
+    } else if (!comparable) {
+        // The library compares with the published value only; an empty one
+        // is taken as nothing published.
+        printf("no restart requested: %s is empty, so the library has nothing to compare with; the "
+               "customization now chosen is \"%s\"\n",
+               EXTRA_PATH_PROP.c_str(), VisibleText(config.GetExtraPath()).c_str());
     } else {
         printf("the customization is unchanged: no restart requested\n");
     }

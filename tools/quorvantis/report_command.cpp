@@ -10,13 +10,17 @@
 #include "config/cust_config.h"
 #include "tools/quorvantis/checks.h"
 #include "tools/quorvantis/commands.h"
-#include "tools/quorvantis/param_file_names.h"
+#include "tools/quorvantis/param_files.h"
 #include "tools/quorvantis/region_decision.h"
 #include "tools/quorvantis/report_page.h"
 #include "tools/quorvantis/variant_session.h"
 
 namespace qvtool {
 namespace {
+
+// Most file names one report follows, so that an image with a huge folder
+// cannot make every variant run carry it.
+constexpr size_t MAX_REPORT_FILE_NAMES = 500;
 
 // The resolved directory that would hold path; empty when it does not exist.
 std::string ParentDir(const std::string &path)
@@ -96,9 +100,10 @@ int RunReport(const Invocation &invocation)
     }
     std::vector<Variant> variants;
     std::string error;
-    if (!PlanVariants(invocation, variants, error)) {
+    const PlanResult planned = PlanVariants(invocation, variants, error);
+    if (planned != PlanResult::OK) {
         fprintf(stderr, "quorvantis: report: %s\n", error.c_str());
-        return 2;
+        return planned == PlanResult::UNREADABLE ? 1 : 2;
     }
 
     CustConfig &config = CustConfig::Instance();
@@ -111,8 +116,12 @@ int RunReport(const Invocation &invocation)
     data.rows = country.rows;
     data.unreadRow = country.unreadRow;
     data.findings = findings.All();
-    data.files = ParamFileNames(data.root, data.filesFound);
-    if (!DecideVariants(variants, data.files, data.variants, error)) {
+    data.files = ParamFileNames(data.root);
+    data.filesFound = data.files.size();
+    if (data.files.size() > MAX_REPORT_FILE_NAMES) {
+        data.files.resize(MAX_REPORT_FILE_NAMES);
+    }
+    if (!DecideVariants(variants, data.files, false, data.variants, error)) {
         fprintf(stderr, "quorvantis: report: %s\n", error.c_str());
         return 1;
     }

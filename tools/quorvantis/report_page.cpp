@@ -111,7 +111,7 @@ void WriteHeader(HtmlWriter &html, const ReportData &data)
         const size_t missing = MissingFiles(variant);
         missingCells += missing;
         variantsMissing += missing > 0 ? 1 : 0;
-        ++modes[ModeLabel(variant.mode)];
+        ++modes[ModeLabelOfKey(variant.mode)];
     }
     size_t errors = 0;
     for (const Finding &finding : data.findings) {
@@ -307,7 +307,7 @@ void WriteVariant(HtmlWriter &html, const ReportData &data, size_t index)
     for (const Fact *fact : {&variant.board, &variant.vendorCountry, &variant.locale, &variant.ce, &variant.country}) {
         FactCell(html, *fact);
     }
-    html.Element("td", ModeLabel(variant.mode));
+    html.Element("td", ModeLabelOfKey(variant.mode));
     html.Element("td", {{"class", "mono"}}, variant.subdirectory);
     if (data.regionTable) {
         html.Open("td");

@@ -26,6 +26,18 @@ bool IsLocaleCountry(const std::string &value)
     return (value.size() == 2 && all('A', 'Z')) || (value.size() == 3 && all('0', '9'));
 }
 
+std::string LocalesGiving(const std::string &country)
+{
+    if (country.find('-') != std::string::npos) {
+        return "";
+    }
+    if (country.empty()) {
+        return "only a locale that ends in a hyphen, such as \"en-\", gives it";
+    }
+    return "only the locale \"" + country + "\" alone, or one ending in \"-" + country +
+        "\", gives it (locales usually end in an upper-case region: en-GB gives GB)";
+}
+
 bool LeavesParamRoot(const std::string &extraPath)
 {
     if (!extraPath.empty() && extraPath[0] == '/') {

@@ -1,8 +1,10 @@
 #include "tools/quorvantis/variant_plan.h"
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 
+#include "tools/quorvantis/bytes_text.h"
+#include "tools/quorvantis/csv_reader.h"
 #include "tools/quorvantis/scratch.h"
 
 namespace qvtool {
@@ -109,11 +111,20 @@ bool FromLists(const Invocation &invocation, std::vector<Variant> &variants, std
     return true;
 }
 
+std::string Joined(const std::vector<std::string> &fields)
+{
+    std::string line;
+    for (const std::string &field : fields) {
+        line += (line.empty() ? "" : ",") + field;
+    }
+    return line;
+}
+
 // The header names the four facts once each, in any order.
-bool ReadHeader(const std::string &line, std::vector<size_t> &columns, std::string &error)
+bool ReadHeader(const std::vector<std::string> &names, std::vector<size_t> &columns, std::string &error)
 {
     columns.clear();
-    for (const std::string &name : Split(line, ',')) {
+    for (const std::string &name : names) {
         size_t fact = 0;
         while (fact < CELLS && name != FACTS[fact]) {
             ++fact;
@@ -124,53 +135,52 @@ bool ReadHeader(const std::string &line, std::vector<size_t> &columns, std::stri
             }
         }
         if (fact == CELLS) {
-            error = "the header must name board,vendor_country,locale,ce, each once, not " + line;
+            error = "the header must name board,vendor_country,locale,ce, each once, not " +
+                VisibleText(Joined(names));
             return false;
         }
         columns.push_back(fact);
     }
     if (columns.size() != CELLS) {
-        error = "the header must name board,vendor_country,locale,ce, not " + line;
+        error = "the header must name board,vendor_country,locale,ce, not " + VisibleText(Joined(names));
         return false;
     }
     return true;
 }
 
-// CSV rows without quoting; an empty field keeps the image's value.
-bool FromFile(const std::string &file, std::vector<Variant> &variants, std::string &error)
+// An empty field keeps the image's value.
+PlanResult FromFile(const std::string &file, std::vector<Variant> &variants, std::string &error)
 {
     std::string text;
     if (!ReadWholeFile(file, text)) {
-        error = "cannot read " + file;
-        return false;
+        error = "cannot read " + file + ": " + strerror(errno);
+        return PlanResult::UNREADABLE;
     }
-    std::istringstream in(text);
+    std::vector<CsvRecord> records;
+    if (!ReadCsv(text, records, error)) {
+        error = file + ":" + error.substr(error.find(' ') + 1);
+        return PlanResult::BAD_INPUT;
+    }
+    if (records.empty()) {
+        error = file + " has no header board,vendor_country,locale,ce";
+        return PlanResult::BAD_INPUT;
+    }
     std::vector<size_t> columns;
-    size_t number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line.empty()) {
-            continue;
-        }
-        const std::string where = file + ":" + std::to_string(number) + ": ";
-        if (columns.empty()) {
-            if (!ReadHeader(line, columns, error)) {
-                error = where + error;
-                return false;
-            }
-            continue;
-        }
-        const std::vector<std::string> fields = Split(line, ',');
+    if (!ReadHeader(records[0].fields, columns, error)) {
+        error = file + ":" + std::to_string(records[0].line) + ": " + error;
+        return PlanResult::BAD_INPUT;
+    }
+    for (size_t r = 1; r < records.size(); ++r) {
+        const std::vector<std::string> &fields = records[r].fields;
+        const std::string where = file + ":" + std::to_string(records[r].line) + ": ";
         if (fields.size() != CELLS) {
-            error = where + "a row holds four fields";
-            return false;
+            error = where + "a row holds " + std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
+                ", and every row needs 4, one for each column of the header (an empty one keeps the image's value)";
+            return PlanResult::BAD_INPUT;
         }
         if (variants.size() == MAX_VARIANTS) {
             error = "more than " + std::to_string(MAX_VARIANTS) + " variants";
-            return false;
+            return PlanResult::BAD_INPUT;
         }
         Variant variant;
         for (size_t i = 0; i < CELLS; ++i) {
@@ -179,17 +189,13 @@ bool FromFile(const std::string &file, std::vector<Variant> &variants, std::stri
             }
             if (!CheckValue(columns[i], fields[i], error)) {
                 error = where + error;
-                return false;
+                return PlanResult::BAD_INPUT;
             }
             FactOf(variant, columns[i]) = {true, fields[i]};
         }
         variants.push_back(variant);
     }
-    if (columns.empty()) {
-        error = file + " has no header board,vendor_country,locale,ce";
-        return false;
-    }
-    return true;
+    return PlanResult::OK;
 }
 
 } // namespace
@@ -207,15 +213,15 @@ bool BoardNodeBytes(const std::string &boardId, std::array<uint8_t, 16> &node)
     return true;
 }
 
-bool PlanVariants(const Invocation &invocation, std::vector<Variant> &variants, std::string &error)
+PlanResult PlanVariants(const Invocation &invocation, std::vector<Variant> &variants, std::string &error)
 {
     if (!invocation.Has("--from")) {
-        return FromLists(invocation, variants, error);
+        return FromLists(invocation, variants, error) ? PlanResult::OK : PlanResult::BAD_INPUT;
     }
     for (const char *option : OPTIONS) {
         if (invocation.Has(option)) {
             error = std::string("--from does not combine with ") + option;
-            return false;
+            return PlanResult::BAD_INPUT;
         }
     }
     variants.clear();

@@ -26,9 +26,15 @@ struct Variant {
 // Most variants one run answers.
 constexpr size_t MAX_VARIANTS = 10000;
 
+enum class PlanResult {
+    OK,
+    BAD_INPUT,  // a usage error: bad options, values or file contents
+    UNREADABLE, // the --from file cannot be read
+};
+
 // The variants the options of "variants" ask for: every combination of the
-// lists, or the rows of the --from file. False with error set on bad input.
-bool PlanVariants(const Invocation &invocation, std::vector<Variant> &variants, std::string &error);
+// lists, or the rows of the --from file (RFC 4180 CSV). Error set unless OK.
+PlanResult PlanVariants(const Invocation &invocation, std::vector<Variant> &variants, std::string &error);
 
 // The 16 bytes of a board-identifier node that yields boardId: four
 // big-endian cells whose low bytes, in decimal, spell it. False when no such

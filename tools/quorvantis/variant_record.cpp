@@ -3,11 +3,8 @@
 #include <sstream>
 
 namespace qvtool {
-namespace {
 
-// A known value is "=" and the value with "\" and line ends escaped; an
-// unknown one is "?".
-std::string EncodeFact(const Fact &fact)
+std::string EncodeField(const Fact &fact)
 {
     if (!fact.known) {
         return "?\n";
@@ -25,7 +22,7 @@ std::string EncodeFact(const Fact &fact)
     return line + "\n";
 }
 
-bool DecodeFact(std::istream &in, Fact &fact)
+bool DecodeField(std::istream &in, Fact &fact)
 {
     std::string line;
     if (!std::getline(in, line) || line.empty() || (line[0] != '=' && line != "?")) {
@@ -43,14 +40,17 @@ bool DecodeFact(std::istream &in, Fact &fact)
     return true;
 }
 
-} // namespace
-
 std::string EncodeRow(const VariantRow &row)
 {
-    std::string text = EncodeFact(row.board) + EncodeFact(row.vendorCountry) + EncodeFact(row.locale) +
-                       EncodeFact(row.ce) + EncodeFact(row.country) + EncodeFact({true, row.mode}) + EncodeFact({true, row.subdirectory});
+    std::string text = EncodeField(row.board) + EncodeField(row.vendorCountry) + EncodeField(row.locale) +
+                       EncodeField(row.ce) + EncodeField(row.country) + EncodeField({true, row.mode}) +
+                       EncodeField({true, row.subdirectory}) + EncodeField(row.storedVendorCountry);
     for (const FilePaths &file : row.files) {
-        text += EncodeFact({true, file.path}) + EncodeFact({file.exists, ""});
+        text += EncodeField({true, file.path}) + EncodeField({file.exists, ""});
+    }
+    text += EncodeField({true, std::to_string(row.steps.size())});
+    for (const std::string &step : row.steps) {
+        text += EncodeField({true, step});
     }
     return text;
 }
@@ -60,8 +60,9 @@ bool DecodeRow(const std::string &text, const std::vector<std::string> &names, V
     std::istringstream in(text);
     Fact mode;
     Fact subdirectory;
-    if (!DecodeFact(in, row.board) || !DecodeFact(in, row.vendorCountry) || !DecodeFact(in, row.locale) ||
-        !DecodeFact(in, row.ce) || !DecodeFact(in, row.country) || !DecodeFact(in, mode) || !DecodeFact(in, subdirectory)) {
+    if (!DecodeField(in, row.board) || !DecodeField(in, row.vendorCountry) || !DecodeField(in, row.locale) ||
+        !DecodeField(in, row.ce) || !DecodeField(in, row.country) || !DecodeField(in, mode) ||
+        !DecodeField(in, subdirectory) || !DecodeField(in, row.storedVendorCountry)) {
         return false;
     }
     row.mode = mode.value;
@@ -70,10 +71,23 @@ bool DecodeRow(const std::string &text, const std::vector<std::string> &names, V
     for (const std::string &name : names) {
         Fact path;
         Fact exists;
-        if (!DecodeFact(in, path) || !DecodeFact(in, exists)) {
+        if (!DecodeField(in, path) || !DecodeField(in, exists)) {
             return false;
         }
         row.files.push_back({name, "", path.value, exists.known});
+    }
+    Fact count;
+    if (!DecodeField(in, count) || count.value.empty() ||
+        count.value.find_first_not_of("0123456789") != std::string::npos || count.value.size() > 4) {
+        return false;
+    }
+    row.steps.clear();
+    for (int i = std::stoi(count.value); i > 0; --i) {
+        Fact step;
+        if (!DecodeField(in, step)) {
+            return false;
+        }
+        row.steps.push_back(step.value);
     }
     std::string rest;
     return !std::getline(in, rest);

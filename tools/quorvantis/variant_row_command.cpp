@@ -1,8 +1,10 @@
 #include <cstdio>
 
 #include "config/cust_config.h"
+#include "config/vendor_param_dir.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/customization.h"
+#include "tools/quorvantis/decision_steps.h"
 #include "tools/quorvantis/variant_record.h"
 
 namespace qvtool {
@@ -11,16 +13,22 @@ namespace qvtool {
 // holds the variant's facts, so that the library loads as on such a device.
 int RunVariantRow(const Invocation &invocation)
 {
-    const Customization decision = DecideCustomization(CustConfig::Instance(), invocation.operands);
+    CustConfig &config = CustConfig::Instance();
+    const bool explain = invocation.Has("--explain");
+    const Customization decision = DecideCustomization(config, invocation.operands, explain);
     VariantRow row;
     row.board = decision.board;
     row.vendorCountry = decision.vendorCountry;
+    row.storedVendorCountry.known = quorvantis::ReadStoredVendorCountry(row.storedVendorCountry.value);
     row.locale = PropertyFact("persist.sys.locale");
     row.ce = PropertyFact("ro.config.ce_authenticate");
     row.country = decision.country;
-    row.mode = decision.mode;
+    row.mode = ModeKey(decision.mode);
     row.subdirectory = decision.subdirectory;
     row.files = decision.files;
+    if (explain) {
+        row.steps = DecisionSteps(config, decision);
+    }
     fputs(EncodeRow(row).c_str(), stdout);
     return 0;
 }

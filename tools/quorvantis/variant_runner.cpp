@@ -12,6 +12,7 @@
 #include <map>
 
 #include "tools/quorvantis/environment.h"
+#include "tools/quorvantis/run_status.h"
 #include "tools/quorvantis/scratch.h"
 
 namespace qvtool {
@@ -20,7 +21,8 @@ namespace {
 // Variables of this run a variant process must not inherit: its own are set
 // below, and the run's log file and scratch belong to this process.
 const char *const REPLACED[] = {"QUORVANTIS_PROPERTIES", "QUORVANTIS_OEMINFO", "QUORVANTIS_OVERLAY",
-                                "QUORVANTIS_LOG", "QUORVANTIS_TOOL_LOG", "QUORVANTIS_TOOL_OWNER"};
+                                "QUORVANTIS_LOG", "QUORVANTIS_TOOL_LOG", "QUORVANTIS_TOOL_OWNER",
+                                "QUORVANTIS_ROOT"};
 
 size_t Cores()
 {
@@ -73,6 +75,8 @@ bool Prepare(const VariantSetting &setting, const Variant &variant, const std::s
     if (!WriteNewFile(dir + "/properties", store)) {
         return false;
     }
+    // The library decides at load from the environment's image.
+    env.push_back("QUORVANTIS_ROOT=" + setting.root);
     env.push_back("QUORVANTIS_PROPERTIES=" + dir + "/properties");
     env.push_back("QUORVANTIS_LOG=" + (setting.log ? dir + "/log" : std::string("/dev/null")));
     if (variant.vendorCountry.given) {
@@ -102,7 +106,11 @@ bool Prepare(const VariantSetting &setting, const Variant &variant, const std::s
 
 bool Spawn(const VariantSetting &setting, const std::string &dir, std::vector<std::string> env, pid_t &pid)
 {
-    std::vector<std::string> args = {SelfPath(), "--root", setting.root, "variant-row", "--"};
+    std::vector<std::string> args = {SelfPath(), "--root", setting.root, "variant-row"};
+    if (setting.explain) {
+        args.push_back("--explain");
+    }
+    args.push_back("--");
     args.insert(args.end(), setting.names.begin(), setting.names.end());
     std::vector<char *> argv;
     for (std::string &arg : args) {
@@ -176,7 +184,7 @@ bool RunVariantProcesses(const VariantSetting &setting, const std::vector<Varian
         std::string text;
         if (ok && (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !ReadWholeFile(dir + "/row", text) ||
                    !DecodeRow(text, setting.names, rows[index]))) {
-            error = "variant " + std::to_string(index + 1) + " failed: " + FirstLine(dir + "/err");
+            error = "variant " + std::to_string(index + 1) + " failed: " + DescribeRunEnd(status, FirstLine(dir + "/err"));
             ok = false;
         }
         if (setting.log) {

@@ -17,6 +17,7 @@ struct VariantSetting {
     std::string boardNode;    // the device path a given board's node is laid at
     std::vector<std::string> names;
     bool log = false;         // keep each run's library lines
+    bool explain = false;     // each run gives its decision step by step
 };
 
 // Each variant is decided by a fresh process of this program, as the region

@@ -11,11 +11,12 @@ namespace qvtool {
 
 // Decides every variant on the run's image, each in a fresh process (see
 // RunVariantProcesses), with the parameter path of each of names; their log
-// lines join the run's log when --log was given. Rows come back in the order
+// lines join the run's log when --log was given; explain asks each for its
+// decision step by step. Rows come back in the order
 // of variants; false with error set when the run cannot be set up or a
 // variant fails.
 bool DecideVariants(const std::vector<Variant> &variants, const std::vector<std::string> &names,
-                    std::vector<VariantRow> &rows, std::string &error);
+                    bool explain, std::vector<VariantRow> &rows, std::string &error);
 
 } // namespace qvtool
 

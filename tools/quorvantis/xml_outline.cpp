@@ -69,6 +69,33 @@ const xmlNode *FirstElement(const xmlNode *node, const char *name)
     return nullptr;
 }
 
+// Every element of the name after the first, in document order.
+void CollectLater(const xmlNode *node, const char *name, const xmlNode *first, std::vector<int> &lines)
+{
+    for (; node != nullptr; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) {
+            continue;
+        }
+        if (node != first && IsElement(node, name)) {
+            lines.push_back(static_cast<int>(xmlGetLineNo(node)));
+        }
+        CollectLater(node->children, name, first, lines);
+    }
+}
+
+XmlOtherChild OtherChild(const xmlNode *child)
+{
+    XmlOtherChild other;
+    other.name = QualifiedName(child->ns, child->name);
+    other.line = static_cast<int>(xmlGetLineNo(child));
+    for (const xmlNode *grandchild = child->children; grandchild != nullptr; grandchild = grandchild->next) {
+        if (IsElement(grandchild, "NV")) {
+            other.nestedRowLines.push_back(static_cast<int>(xmlGetLineNo(grandchild)));
+        }
+    }
+    return other;
+}
+
 XmlGroup ReadGroup(xmlDocPtr doc, const char *name)
 {
     XmlGroup group;
@@ -78,7 +105,11 @@ XmlGroup ReadGroup(xmlDocPtr doc, const char *name)
     }
     group.found = true;
     group.line = static_cast<int>(xmlGetLineNo(top));
+    CollectLater(doc->children, name, top, group.laterLines);
     for (const xmlNode *child = top->children; child != nullptr; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE && !IsElement(child, "NV")) {
+            group.others.push_back(OtherChild(child));
+        }
         if (!IsElement(child, "NV")) {
             continue;
         }

@@ -13,12 +13,22 @@ struct XmlEntry {
     std::map<std::string, std::string> attributes;
 };
 
+// An element inside a group other than NV, with the NV elements it holds
+// directly: rows written one level down.
+struct XmlOtherChild {
+    std::string name;
+    int line = 0;
+    std::vector<int> nestedRowLines;
+};
+
 // The first element of a name in document order, and its NV children, in
 // the order the parser library walks them.
 struct XmlGroup {
     bool found = false;
     int line = 0;
     std::vector<XmlEntry> entries;
+    std::vector<XmlOtherChild> others; // in document order
+    std::vector<int> laterLines;       // further elements of the name, anywhere
 };
 
 // Where things stand in a country or product XML, read with libxml2 for its
