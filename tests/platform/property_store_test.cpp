@@ -186,6 +186,39 @@ TEST(PropertyStore, FallsBackToTheImageThenToTheProcess)
     EXPECT_EQ(Get("in.process"), "kept");
 }
 
+// An overlay's store stands in front for reading; a set replaces the
+// image's, its lock and temporary file beside it.
+TEST(PropertyStore, AnOverlayIsReadButNeverWritten)
+{
+    qvtest::TempDir image;
+    qvtest::TempDir overlay;
+    image.WriteFile("data/properties", "k=image\n");
+    overlay.WriteFile("data/properties", "k=overlay\n");
+    qvtest::ScopedEnv root("QUORVANTIS_ROOT", image.path());
+    qvtest::ScopedEnv inForce("QUORVANTIS_OVERLAY", overlay.path());
+    EXPECT_EQ(Get("k"), "overlay");
+    EXPECT_EQ(property_set("k", "new"), 0);
+    EXPECT_EQ(qvtest::ReadFileText(image.path() + "/data/properties"), "k=new\n");
+    EXPECT_EQ(qvtest::ReadFileText(overlay.path() + "/data/properties"), "k=overlay\n");
+    struct stat info {};
+    EXPECT_NE(lstat((overlay.path() + "/data/properties.lock").c_str(), &info), 0);
+    EXPECT_EQ(lstat((image.path() + "/data/properties.lock").c_str(), &info), 0);
+}
+
+// A link left in place of the lock or the temporary file is not followed.
+TEST(PropertyStore, LinksBesideTheStoreAreNotFollowed)
+{
+    qvtest::TempDir image;
+    qvtest::TempDir host;
+    image.WriteFile("data/properties", "k=image\n");
+    image.MakeSymlink("data/properties.lock", host.path() + "/lock");
+    qvtest::ScopedEnv root("QUORVANTIS_ROOT", image.path());
+    EXPECT_EQ(property_set("k", "new"), -1);
+    struct stat info {};
+    EXPECT_NE(lstat((host.path() + "/lock").c_str(), &info), 0);
+    EXPECT_EQ(qvtest::ReadFileText(image.path() + "/data/properties"), "k=image\n");
+}
+
 TEST(PropertyStore, ImageLinksResolveInsideTheImage)
 {
     qvtest::TempDir host;
