@@ -1,5 +1,6 @@
 #include "common/cust_log_macros.h"
 #include "config/cust_config.h"
+#include "config/oem_vendor_country.h"
 #include "config/vendor_param_dir.h"
 
 // Region-table mode is fixed at Init; the CE decision and the vendor country
@@ -19,7 +20,7 @@ std::string CustConfig::GetParamExtraPath()
         return "ce";
     }
     std::string vendorCountry;
-    if (!quorvantis::ReadStoredVendorCountry(vendorCountry)) {
+    if (quorvantis::ReadOemVendorCountry(vendorCountry) != 0) {
         CUST_LOG_ERROR("vendor_contry oeminfo read fail");
         return "normal";
     }
