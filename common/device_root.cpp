@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 
 #ifdef QUORVANTIS_DEVICE_ROOT
@@ -154,7 +155,9 @@ bool ResolveExisting(const std::string &root, const std::string &devicePath, std
 {
     if (!root.empty()) {
         const int error = WalkInImage(root, devicePath, true, resolved);
-        errno = error;
+        if (error != 0) {
+            errno = error;
+        }
         return error == 0;
     }
     char buffer[PATH_MAX + 1] = {};
@@ -185,21 +188,24 @@ bool OverlayFile(const std::string &devicePath, std::string &key, std::string &h
     if (tail == parts.size()) {
         return false; // it ends in "." or "..": a directory
     }
+    // A lookup of the overlay changes no errno of the caller's.
+    const int saved = errno;
     if (tail == 0) {
         key = Join(parts);
     } else {
-        const int saved = errno;
         std::string head;
-        const bool resolved = ResolveExisting(ImageRoot(), Join(std::vector<std::string>(parts.begin(), parts.begin() + tail)), head);
-        errno = saved;
-        if (!resolved) {
+        const std::vector<std::string> headParts(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(tail));
+        if (!ResolveExisting(ImageRoot(), Join(headParts), head)) {
+            errno = saved;
             return false;
         }
         key = (head == "/" ? "" : head) + Join(parts, tail);
     }
     host = WithoutTrailingSlashes(overlay) + key;
     struct stat info {};
-    return lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const bool found = lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    errno = saved;
+    return found;
 }
 
 std::string MapInto(const std::string &root, const std::string &devicePath)

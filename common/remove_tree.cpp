@@ -97,9 +97,10 @@ int RemoveTreeBelow(UniqueFd top)
             if (levels.size() == 1) {
                 return firstError;
             }
+            // A tree moved meanwhile is left; the caller's removal of the
+            // top then tells what stays.
             UniqueFd parent = OpenParent(current.Get(), levels[levels.size() - 2]);
             if (!parent.IsValid()) {
-                failed(errno != 0 ? errno : ENOENT);
                 return firstError;
             }
             levels.pop_back();
