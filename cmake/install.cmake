@@ -90,8 +90,11 @@ while(_qv_dirs)
   endforeach()
 endwhile()
 if(_qv_platform_targets)
-  # Stand-ins that load one another find each other in the same folder.
-  set_target_properties(${_qv_platform_targets} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  # Stand-ins that load one another find each other in the same folder, in
+  # the build tree too: a build path padded for the install rewrite would
+  # hold empty entries, and each of them means the current directory.
+  set_target_properties(${_qv_platform_targets} PROPERTIES
+    INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
   install(TARGETS ${_qv_platform_targets}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT platform)
 endif()

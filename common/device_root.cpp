@@ -1,6 +1,8 @@
 #include "common/device_root.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 
 #ifdef QUORVANTIS_DEVICE_ROOT
@@ -32,7 +34,7 @@ std::string ImageRoot()
     return WithoutTrailingSlashes(root != nullptr ? root : "");
 }
 
-void PushComponents(std::deque<std::string> &queue, const std::string &path)
+std::vector<std::string> Components(const std::string &path)
 {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -46,33 +48,43 @@ void PushComponents(std::deque<std::string> &queue, const std::string &path)
         }
         start = slash + 1;
     }
-    queue.insert(queue.begin(), parts.begin(), parts.end());
+    return parts;
 }
 
-std::string Join(const std::vector<std::string> &parts)
+std::string Join(const std::vector<std::string> &parts, size_t from = 0)
 {
-    if (parts.empty()) {
+    if (from >= parts.size()) {
         return "/";
     }
     std::string path;
-    for (const std::string &part : parts) {
-        path += "/" + part;
+    for (size_t i = from; i < parts.size(); ++i) {
+        path += "/" + parts[i];
     }
     return path;
 }
 
-// Resolves an absolute device path inside root as if root were "/". When
-// mustExist is false, missing components are kept as they are written.
-bool ResolveInImage(const std::string &root, const std::string &devicePath, bool mustExist, std::string &out)
+bool IsDotComponent(const std::string &part)
 {
-    std::deque<std::string> pending;
-    PushComponents(pending, devicePath);
+    return part == "." || part == "..";
+}
+
+// Walks an absolute device path inside root as if root were "/" (see the
+// header). Returns 0 with the device path reached in out, or the errno the
+// walk ends in. When mustExist is false, the walk stops at the first missing
+// component, or at a non-directory with more after it, and out keeps the
+// rest as written for the OS to fail on; only a link loop fails then.
+int WalkInImage(const std::string &root, const std::string &devicePath, bool mustExist, std::string &out)
+{
+    const std::vector<std::string> parts = Components(devicePath);
+    std::deque<std::string> pending(parts.begin(), parts.end());
     std::vector<std::string> done;
     int links = 0;
-    bool missing = false;
     while (!pending.empty()) {
         std::string part = std::move(pending.front());
         pending.pop_front();
+        // What the walk has reached is a directory here: "." stays in it and
+        // ".." goes to its real parent, since every link on the way was
+        // resolved before.
         if (part == ".") {
             continue;
         }
@@ -82,39 +94,44 @@ bool ResolveInImage(const std::string &root, const std::string &devicePath, bool
             }
             continue;
         }
-        done.push_back(part);
-        if (missing) {
-            continue;
-        }
+        done.push_back(std::move(part));
         const std::string host = root + Join(done);
         struct stat info {};
-        if (lstat(host.c_str(), &info) != 0) {
-            if (mustExist) {
-                return false;
+        const bool exists = lstat(host.c_str(), &info) == 0;
+        if (exists && S_ISLNK(info.st_mode)) {
+            if (++links > MAX_LINKS) {
+                return ELOOP;
             }
-            missing = true;
+            char target[PATH_MAX];
+            const ssize_t length = readlink(host.c_str(), target, sizeof(target) - 1);
+            if (length < 0) {
+                return errno;
+            }
+            target[length] = '\0';
+            done.pop_back();
+            if (target[0] == '/') {
+                done.clear();
+            }
+            const std::vector<std::string> targetParts = Components(target);
+            pending.insert(pending.begin(), targetParts.begin(), targetParts.end());
             continue;
         }
-        if (!S_ISLNK(info.st_mode)) {
-            if (!S_ISDIR(info.st_mode) && !pending.empty() && mustExist) {
-                return false;
-            }
+        if (exists && (S_ISDIR(info.st_mode) || pending.empty())) {
             continue;
         }
-        if (++links > MAX_LINKS) {
-            return false;
+        const int error = exists ? ENOTDIR : errno;
+        if (mustExist) {
+            return error;
         }
-        char target[PATH_MAX];
-        ssize_t length = readlink(host.c_str(), target, sizeof(target) - 1);
-        if (length < 0) {
-            return false;
+        // The OS meets this component first and fails there, as the device
+        // does; what follows it is never looked at.
+        done.insert(done.end(), pending.begin(), pending.end());
+        pending.clear();
+        out = Join(done);
+        if (devicePath.back() == '/') {
+            out += '/';
         }
-        target[length] = '\0';
-        done.pop_back();
-        if (target[0] == '/') {
-            done.clear();
-        }
-        PushComponents(pending, target);
+        return 0;
     }
     out = Join(done);
     if (devicePath.back() == '/' && !done.empty()) {
@@ -123,49 +140,82 @@ bool ResolveInImage(const std::string &root, const std::string &devicePath, bool
         struct stat info {};
         if (!mustExist) {
             out += '/';
-        } else if (stat((root + out).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-            return false;
+        } else if (stat((root + out).c_str(), &info) != 0) {
+            return errno;
+        } else if (!S_ISDIR(info.st_mode)) {
+            return ENOTDIR;
         }
     }
+    return 0;
+}
+
+// realpath of an absolute device path in the image at root, or on the host
+// itself when no image is named. False with errno set.
+bool ResolveExisting(const std::string &root, const std::string &devicePath, std::string &resolved)
+{
+    if (!root.empty()) {
+        const int error = WalkInImage(root, devicePath, true, resolved);
+        if (error != 0) {
+            errno = error;
+        }
+        return error == 0;
+    }
+    char buffer[PATH_MAX + 1] = {};
+    if (realpath(devicePath.c_str(), buffer) == nullptr) {
+        return false;
+    }
+    resolved = buffer;
     return true;
 }
 
-// The path as written, "." and ".." applied and repeated "/" dropped.
-std::string Lexical(const std::string &devicePath)
-{
-    std::deque<std::string> pending;
-    PushComponents(pending, devicePath);
-    std::vector<std::string> done;
-    for (const std::string &part : pending) {
-        if (part == "..") {
-            if (!done.empty()) {
-                done.pop_back();
-            }
-        } else if (part != ".") {
-            done.push_back(part);
-        }
-    }
-    return Join(done);
-}
-
-// The overlay's file standing for devicePath, if there is one.
-bool OverlayFile(const std::string &devicePath, std::string &lexical, std::string &host)
+// The overlay's file standing for devicePath, if there is one, with the
+// device path it stands for. Up to its last "." or "..", the path is the
+// image's, resolved as the device resolves it; the names after that are
+// matched as written.
+bool OverlayFile(const std::string &devicePath, std::string &key, std::string &host)
 {
     const char *overlay = getenv("QUORVANTIS_OVERLAY");
-    if (overlay == nullptr || *overlay == '\0' || devicePath.empty() || devicePath[0] != '/') {
+    // A trailing "/" asks for a directory, which no overlay file is.
+    if (overlay == nullptr || *overlay == '\0' || devicePath.empty() || devicePath[0] != '/' ||
+        devicePath.back() == '/') {
         return false;
     }
-    lexical = Lexical(devicePath);
-    host = WithoutTrailingSlashes(overlay) + lexical;
+    const std::vector<std::string> parts = Components(devicePath);
+    size_t tail = parts.size();
+    while (tail > 0 && !IsDotComponent(parts[tail - 1])) {
+        --tail;
+    }
+    if (tail == parts.size()) {
+        return false; // it ends in "." or "..": a directory
+    }
+    // A lookup of the overlay changes no errno of the caller's.
+    const int saved = errno;
+    if (tail == 0) {
+        key = Join(parts);
+    } else {
+        std::string head;
+        const std::vector<std::string> headParts(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(tail));
+        if (!ResolveExisting(ImageRoot(), Join(headParts), head)) {
+            errno = saved;
+            return false;
+        }
+        key = (head == "/" ? "" : head) + Join(parts, tail);
+    }
+    host = WithoutTrailingSlashes(overlay) + key;
     struct stat info {};
-    return lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const bool found = lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    errno = saved;
+    return found;
 }
 
 std::string MapInto(const std::string &root, const std::string &devicePath)
 {
     if (!root.empty() && !devicePath.empty() && devicePath[0] == '/') {
         std::string resolved;
-        if (ResolveInImage(root, devicePath, false, resolved)) {
+        const int saved = errno;
+        const int error = WalkInImage(root, devicePath, false, resolved);
+        errno = saved;
+        if (error == 0) {
             return root + resolved;
         }
         // A link loop: an empty path fails every call it is handed to, and
@@ -181,11 +231,20 @@ std::string MapInto(const std::string &root, const std::string &devicePath)
 std::string HostPath(const std::string &devicePath)
 {
 #ifdef QUORVANTIS_DEVICE_ROOT
-    std::string lexical;
+    std::string key;
     std::string host;
-    if (OverlayFile(devicePath, lexical, host)) {
+    if (OverlayFile(devicePath, key, host)) {
         return host;
     }
+    return MapInto(ImageRoot(), devicePath);
+#else
+    return devicePath;
+#endif
+}
+
+std::string HostWritePath(const std::string &devicePath)
+{
+#ifdef QUORVANTIS_DEVICE_ROOT
     return MapInto(ImageRoot(), devicePath);
 #else
     return devicePath;
@@ -210,14 +269,14 @@ std::string HostEntryPath(const std::string &devicePath)
     }
     const size_t end = devicePath.find_last_not_of('/');
     if (end == std::string::npos) {
-        return HostPath(devicePath); // "/" itself
+        return HostWritePath(devicePath); // "/" itself
     }
     const size_t start = devicePath.rfind('/', end) + 1;
     const std::string last = devicePath.substr(start, end + 1 - start);
-    if (last == "." || last == "..") {
-        return HostPath(devicePath);
+    if (IsDotComponent(last)) {
+        return HostWritePath(devicePath);
     }
-    std::string parent = HostPath(devicePath.substr(0, start));
+    std::string parent = HostWritePath(devicePath.substr(0, start));
     if (parent.empty()) {
         return {};
     }
@@ -233,15 +292,14 @@ std::string HostEntryPath(const std::string &devicePath)
 bool ResolveDevicePath(const std::string &devicePath, std::string &resolved)
 {
 #ifdef QUORVANTIS_DEVICE_ROOT
-    std::string lexical;
+    std::string key;
     std::string host;
-    if (OverlayFile(devicePath, lexical, host)) {
-        resolved = lexical;
+    if (OverlayFile(devicePath, key, host)) {
+        resolved = key;
         return true;
     }
-    const std::string root = ImageRoot();
-    if (!root.empty() && !devicePath.empty() && devicePath[0] == '/') {
-        return ResolveInImage(root, devicePath, true, resolved);
+    if (!devicePath.empty() && devicePath[0] == '/') {
+        return ResolveExisting(ImageRoot(), devicePath, resolved);
     }
 #endif
     char buffer[PATH_MAX + 1] = {};

@@ -8,7 +8,11 @@
 
 #include "common/cust_log_macros.h"
 #include "common/device_root.h"
-#include "property.h"
+
+// The system-property service (libproperty.z.so), as the library calls it: a
+// value buffer of PROPERTY_VALUE_SIZE bytes, the length copied as the result.
+extern "C" int property_get(const char *key, char *value, const char *defaultValue);
+extern "C" int property_set(const char *key, const char *value);
 
 namespace {
 constexpr size_t PROPERTY_VALUE_SIZE = 93;

@@ -53,7 +53,7 @@ bool EntryIsGone(const std::string &entry)
 bool MiscHelps::CreateDir(const std::string &directory)
 {
     struct stat info {};
-    if (stat(quorvantis::HostPath(directory).c_str(), &info) == 0) {
+    if (stat(quorvantis::HostWritePath(directory).c_str(), &info) == 0) {
         return S_ISDIR(info.st_mode);
     }
     const int statError = errno;
@@ -77,24 +77,41 @@ bool MiscHelps::DeleteDir(const std::string &directory)
     const std::string entry = quorvantis::HostEntryPath(path);
     struct stat info {};
     if (lstat(entry.c_str(), &info) != 0) {
+        const int absent = errno;
         CUST_LOG_ERROR("access %{public}s fail", directory.c_str());
+        errno = absent;
         return false;
     }
     // As rmdir refuses them: "." or ".." would name a directory through the
     // path before it, a link included.
     const std::string last = path.substr(path.rfind('/') + 1);
     if (last == "." || last == "..") {
+        errno = EINVAL;
         return false;
     }
+    // errno is left as the first removal that failed, in walk order.
+    int firstError = 0;
     quorvantis::UniqueFd top(open(entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (top.IsValid()) {
-        quorvantis::RemoveTreeBelow(std::move(top));
-        (void)rmdir(entry.c_str());
-    } else if (lstat(entry.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        (void)unlink(entry.c_str()); // a link given goes itself; its target stays
+        firstError = quorvantis::RemoveTreeBelow(std::move(top));
+        if (rmdir(entry.c_str()) != 0 && firstError == 0) {
+            firstError = errno;
+        }
+    } else {
+        firstError = errno;
+        if (lstat(entry.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            // A link given goes itself; its target stays.
+            firstError = unlink(entry.c_str()) == 0 ? 0 : errno;
+        }
     }
     // Whatever could not be removed on the way, the path tells.
-    return EntryIsGone(entry);
+    if (EntryIsGone(entry)) {
+        return true;
+    }
+    if (firstError != 0) {
+        errno = firstError;
+    }
+    return false;
 }
 
 void MiscHelps::GetSubDir(const std::string &directory, const std::string &prefix, std::list<std::string> &subDirs)

@@ -78,47 +78,67 @@ UniqueFd OpenParent(int dir, const Level &parent)
 
 } // namespace
 
-void RemoveTreeBelow(UniqueFd top)
+int RemoveTreeBelow(UniqueFd top)
 {
     std::vector<Level> levels;
     UniqueFd current = std::move(top);
+    int firstError = 0;
+    const auto failed = [&firstError](int error) {
+        if (firstError == 0) {
+            firstError = error;
+        }
+    };
     if (!Enter(current.Get(), levels)) {
-        return;
+        return errno;
     }
     while (true) {
         Level &level = levels.back();
         if (level.next == level.entries.size()) {
             if (levels.size() == 1) {
-                return;
+                return firstError;
             }
+            // A tree moved meanwhile is left; the caller's removal of the
+            // top then tells what stays.
             UniqueFd parent = OpenParent(current.Get(), levels[levels.size() - 2]);
             if (!parent.IsValid()) {
-                return;
+                return firstError;
             }
             levels.pop_back();
             current = std::move(parent);
             Level &up = levels.back();
-            (void)unlinkat(current.Get(), up.entries[up.next].name.c_str(), AT_REMOVEDIR);
+            if (unlinkat(current.Get(), up.entries[up.next].name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
+                failed(errno);
+            }
             ++up.next;
             continue;
         }
         Entry &entry = level.entries[level.next];
+        int openError = 0;
         if (entry.maybeDirectory) {
             UniqueFd child(openat(current.Get(), entry.name.c_str(), DIRECTORY_FLAGS));
             if (child.IsValid()) {
                 // The parent closes: a few descriptors at any depth.
                 current = std::move(child);
                 if (!Enter(current.Get(), levels)) {
-                    return;
+                    failed(errno);
+                    return firstError;
                 }
                 continue;
             }
+            openError = errno;
         }
         // The entry itself, a link included; one that became a directory
         // since the listing is walked instead.
-        if (unlinkat(current.Get(), entry.name.c_str(), 0) != 0 && errno == EISDIR && !entry.maybeDirectory) {
-            entry.maybeDirectory = true;
-            continue;
+        if (unlinkat(current.Get(), entry.name.c_str(), 0) != 0) {
+            const int error = errno;
+            if (error == EISDIR && !entry.maybeDirectory) {
+                entry.maybeDirectory = true;
+                continue;
+            }
+            if (error != ENOENT) {
+                // A directory that would not open tells why it stays.
+                failed(error == EISDIR && openError != 0 ? openError : error);
+            }
         }
         ++level.next;
     }

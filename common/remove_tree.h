@@ -12,7 +12,9 @@ namespace quorvantis {
 // depth, climbing back through ".." and stopping when that no longer leads to
 // the directory it came from (the tree was moved). What cannot be removed is
 // left in place; the caller tells by whether the top can be removed after.
-void RemoveTreeBelow(UniqueFd top);
+// Returns the errno of the first removal that failed, in walk order (for a
+// directory that could not be opened, why it could not), or 0.
+int RemoveTreeBelow(UniqueFd top);
 
 } // namespace quorvantis
 

@@ -2,7 +2,6 @@
 // the region table and the CE country list are written in.
 #include <unistd.h>
 
-#include <cstring>
 
 #include "common/cust_log_macros.h"
 #include "common/device_root.h"
@@ -10,7 +9,6 @@
 #include "config/cust_config.h"
 #include "config/oem_vendor_country.h"
 #include "knode/knode.h"
-#include "platform/oeminfo/oeminfo.h"
 
 namespace {
 constexpr size_t BOARD_ID_CELLS = 4;
@@ -43,14 +41,11 @@ int CustConfig::GetBoardId(std::string &boardId)
 
 int CustConfig::GetVendorCountry(std::string &vendorCountry)
 {
-    uint8_t buffer[OEM_VENDOR_COUNTRY_SIZE] = {};
-    if (rmt_oeminfo_read(OEM_VENDOR_COUNTRY_ID, OEM_VENDOR_COUNTRY_SIZE, buffer) != 0) {
+    std::string value;
+    if (quorvantis::ReadOemVendorCountry(value) != 0) {
         CUST_LOG_ERROR("vendor_contry oeminfo read fail");
         return -1;
     }
-    // A text of all 32 bytes has no terminator; it is taken whole.
-    std::string value(reinterpret_cast<const char *>(buffer), strnlen(reinterpret_cast<const char *>(buffer),
-                                                                      sizeof(buffer)));
     if (value.compare(0, 5, "demo/") == 0) {
         value.replace(0, 4, "qz");
         CUST_LOG_INFO("change demo vc to normal");

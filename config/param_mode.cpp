@@ -1,5 +1,6 @@
 #include "config/param_mode.h"
 
+#include "config/oem_vendor_country.h"
 #include "config/vendor_param_dir.h"
 
 namespace quorvantis {
@@ -21,7 +22,7 @@ ParamModeDecision DecideParamMode(CustConfig &config)
         return decision;
     }
     std::string vendorCountry;
-    decision.vendorCountryRead = ReadStoredVendorCountry(vendorCountry);
+    decision.vendorCountryRead = ReadOemVendorCountry(vendorCountry) == 0;
     const char *subDir = decision.vendorCountryRead ? FindVendorParamDir(vendorCountry) : nullptr;
     decision.mode = subDir != nullptr ? ParamMode::VENDOR_COUNTRY : ParamMode::DEFAULT;
     decision.subDir = subDir != nullptr ? subDir : DEFAULT_PARAM_DIR;

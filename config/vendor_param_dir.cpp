@@ -1,10 +1,5 @@
 #include "config/vendor_param_dir.h"
 
-#include <cstdint>
-#include <cstring>
-
-#include "config/oem_vendor_country.h"
-#include "platform/oeminfo/oeminfo.h"
 
 namespace quorvantis {
 namespace {
@@ -24,17 +19,6 @@ constexpr VendorParamDir VENDOR_PARAM_DIRS[] = {
     {"qz/spcseas", "rcm"},
 };
 } // namespace
-
-bool ReadStoredVendorCountry(std::string &vendorCountry)
-{
-    uint8_t stored[OEM_VENDOR_COUNTRY_SIZE] = {};
-    if (rmt_oeminfo_read(OEM_VENDOR_COUNTRY_ID, OEM_VENDOR_COUNTRY_SIZE, stored) != 0) {
-        return false;
-    }
-    const char *text = reinterpret_cast<const char *>(stored);
-    vendorCountry.assign(text, strnlen(text, sizeof(stored)));
-    return true;
-}
 
 const char *FindVendorParamDir(const std::string &storedVendorCountry)
 {

@@ -7,11 +7,7 @@
 // the tool asks the same table which set an image's vendor country selects.
 namespace quorvantis {
 
-// The vendor country exactly as stored in the OEM information: the bytes up
-// to the first zero, no "demo" rewrite. False when the item cannot be read.
-bool ReadStoredVendorCountry(std::string &vendorCountry);
-
-// The parameter subdirectory of a stored vendor country, or null when the
+// The parameter subdirectory of a stored vendor country (ReadOemVendorCountry), or null when the
 // table has no row for it.
 const char *FindVendorParamDir(const std::string &storedVendorCountry);
 

@@ -4,6 +4,7 @@
 
 #include "common/cust_log_macros.h"
 #include "common/init_order.h"
+#include "common/library_beside.h"
 #include "platform/oeminfo/oeminfo.h"
 
 // The items this library knows, in lookup order. Built at load after the
@@ -39,7 +40,7 @@ static bool GetOemConfig(const std::string &name, OemConfig &config)
     return false;
 }
 
-OemAdapter::OemAdapter() : handle(dlopen(OEM_SERVICE_LIB, RTLD_NOW))
+OemAdapter::OemAdapter() : handle(dlopen(quorvantis::LibraryBeside(OEM_SERVICE_LIB).c_str(), RTLD_NOW))
 {
     if (handle == nullptr) {
         CUST_LOG_ERROR("dlopen failed");

@@ -6,6 +6,7 @@
 #include "common/cust_log_macros.h"
 #include "common/device_root.h"
 #include "common/init_order.h"
+#include "common/library_beside.h"
 #include "xml/xml_ops.h"
 
 // Load order. The library's other load-time initializers (the extra-path
@@ -68,7 +69,7 @@ bool ParseXml::ZeroTables()
 // leaves the library unloaded and the table empty.
 bool ParseXml::LoadParserLibrary()
 {
-    void *handle = dlopen(XML_PARSER_LIB_NAME, RTLD_NOW);
+    void *handle = dlopen(quorvantis::LibraryBeside(XML_PARSER_LIB_NAME).c_str(), RTLD_NOW);
     if (handle == nullptr) {
         return false;
     }

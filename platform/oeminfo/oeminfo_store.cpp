@@ -22,8 +22,11 @@ struct Location {
     std::string path; // host path of the item's file
 };
 
+// Whether an item is read, or written: only reads see an overlay's copy.
+enum class Use { Read, Write };
+
 // False when the device image's links loop: there is no store to use then.
-bool Locate(const std::string &item, Location &where)
+bool Locate(const std::string &item, Use use, Location &where)
 {
     const char *dir = getenv("QUORVANTIS_OEMINFO");
     if (dir != nullptr && *dir != '\0') {
@@ -38,7 +41,8 @@ bool Locate(const std::string &item, Location &where)
     }
     // Links of the image resolve inside it; the item's own link too, so that
     // a write replaces the file the link names.
-    where.path = quorvantis::HostPath("/data/oeminfo/" + item);
+    const std::string devicePath = "/data/oeminfo/" + item;
+    where.path = use == Use::Read ? quorvantis::HostPath(devicePath) : quorvantis::HostWritePath(devicePath);
     const size_t slash = where.path.rfind('/');
     if (where.path.empty() || slash == std::string::npos) {
         return false;
@@ -177,7 +181,7 @@ int ReadItem(const std::string &item, int32_t size, uint8_t *buf)
         return -EINVAL;
     }
     Location where;
-    if (!Locate(item, where)) {
+    if (!Locate(item, Use::Read, where)) {
         return -ELOOP;
     }
     // Read aside first, so that a failed read leaves the caller's buffer as it was.
@@ -195,7 +199,7 @@ int WriteItem(const std::string &item, int32_t size, const uint8_t *buf)
         return -EINVAL;
     }
     Location where;
-    if (!Locate(item, where)) {
+    if (!Locate(item, Use::Write, where)) {
         return -ELOOP;
     }
     const size_t length = static_cast<size_t>(size);

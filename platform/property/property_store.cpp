@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,10 +22,16 @@
 
 namespace {
 
+constexpr const char *STORE_DEVICE_PATH = "/data/properties";
+
+// Whether the store is looked up for reading or replaced.
+enum class Use { Read, Write };
+
 // The store's file, or empty for the store private to the process. The image's
 // store is found as the library finds its files, links resolved inside the
-// image; false when they loop, and then there is no store to use.
-bool StorePath(std::string &path)
+// image, and for reading an overlay's copy first; false when the links loop,
+// and then there is no store to use.
+bool StorePath(Use use, std::string &path)
 {
     const char *file = getenv("QUORVANTIS_PROPERTIES");
     if (file != nullptr && *file != '\0') {
@@ -33,7 +40,7 @@ bool StorePath(std::string &path)
     }
     const char *root = getenv("QUORVANTIS_ROOT");
     if (root != nullptr && *root != '\0') {
-        path = quorvantis::HostPath("/data/properties");
+        path = use == Use::Read ? quorvantis::HostPath(STORE_DEVICE_PATH) : quorvantis::HostWritePath(STORE_DEVICE_PATH);
         return !path.empty();
     }
     path.clear();
@@ -86,11 +93,23 @@ bool SplitLine(const std::string &line, std::string &key, std::string &value)
 }
 
 // The store's whole text; false when it cannot be opened (errno tells why)
-// or read.
+// or read. Whatever is there but is not a regular file (a FIFO, a directory,
+// a device) is no store, and fails with EINVAL: it is never waited on or read.
 bool ReadStore(const std::string &path, std::string &text)
 {
-    quorvantis::UniqueFd fd(qvplatform::OpenForReading(path.c_str()));
-    return fd.Get() >= 0 && qvplatform::ReadAll(fd.Get(), text);
+    quorvantis::UniqueFd fd(qvplatform::OpenForReading(path.c_str(), O_NONBLOCK));
+    if (!fd.IsValid()) {
+        return false;
+    }
+    struct stat info {};
+    if (fstat(fd.Get(), &info) != 0) {
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
+    return qvplatform::ReadAll(fd.Get(), text);
 }
 
 bool LookUp(const std::string &path, const char *key, std::string &value)
@@ -123,7 +142,8 @@ bool LookUp(const std::string &path, const char *key, std::string &value)
 }
 
 // The store's new text with key set to value. False when a store that exists
-// cannot be read: rewriting it from nothing would drop every other property.
+// cannot be read, or is not a regular file: rewriting it from nothing would
+// drop every other property, or replace what is not a store.
 bool ReplaceInStore(const std::string &path, const std::string &key, const std::string &value, std::string &text)
 {
     std::string current;
@@ -155,8 +175,10 @@ bool ReplaceInStore(const std::string &path, const std::string &key, const std::
 // contents go to a temporary file that replaces the store in one rename.
 bool StoreInFile(const std::string &path, const std::string &key, const std::string &value)
 {
+    // Neither the lock nor the temporary file follows a link left in their
+    // place: that could lead a write out of the image.
     const std::string lockPath = path + ".lock";
-    int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (lockFd < 0) {
         return false;
     }
@@ -171,7 +193,7 @@ bool StoreInFile(const std::string &path, const std::string &key, const std::str
     const std::string tempPath = path + ".tmp." + std::to_string(getpid());
     bool ok = false;
     int fd = ReplaceInStore(path, key, value, text)
-                 ? open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+                 ? open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644)
                  : -1;
     if (fd >= 0) {
         ok = qvplatform::WriteAll(fd, text) && fsync(fd) == 0;
@@ -195,7 +217,7 @@ int property_get(const char *key, char *value, const char *default_value)
     }
     std::string found;
     std::string path;
-    if (key == nullptr || !StorePath(path) || !LookUp(path, key, found)) {
+    if (key == nullptr || !StorePath(Use::Read, path) || !LookUp(path, key, found)) {
         found = default_value != nullptr ? default_value : "";
     }
     size_t length = found.size() > PROP_VALUE_MAX ? PROP_VALUE_MAX : found.size();
@@ -210,7 +232,7 @@ int property_set(const char *key, const char *value)
         return -1;
     }
     std::string path;
-    if (!StorePath(path)) {
+    if (!StorePath(Use::Write, path)) {
         return -1;
     }
     if (path.empty()) {

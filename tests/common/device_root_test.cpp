@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "common/device_root.h"
 #include "tests/support/requires_device_root.h"
 #include "tests/support/temp_dir.h"
@@ -71,7 +77,7 @@ TEST_F(DeviceRoot, EntryPathKeepsTheLastComponent)
     EXPECT_EQ(HostEntryPath("relative/link"), "relative/link");
     // "." and ".." name no entry of their own and must not climb out.
     EXPECT_EQ(HostEntryPath("/.."), root + "/");
-    EXPECT_EQ(HostEntryPath("/climb/.."), root + "/");
+    EXPECT_EQ(HostEntryPath("/climb/.."), root + "/etc/.."); // the image has no /etc: ENOENT
     EXPECT_EQ(HostEntryPath("/real/dir/."), root + "/real/dir");
     EXPECT_EQ(HostEntryPath("/loop_a/x"), "");
     EXPECT_EQ(HostEntryPath("/loop_a"), root + "/loop_a");
@@ -101,13 +107,96 @@ TEST_F(DeviceRoot, OverlayFilesStandInFrontOfTheImage)
     overlay.MakeDir("real/dir/sub");
     qvtest::ScopedEnv inForce("QUORVANTIS_OVERLAY", overlay.path());
     EXPECT_EQ(HostPath("/real/dir/file"), overlay.path() + "/real/dir/file");
-    EXPECT_EQ(HostPath("/real//dir/./x/../file"), overlay.path() + "/real/dir/file");
+    // "." and ".." apply to the image's directories: the image has no x, and
+    // abs_link/.. is /real.
+    EXPECT_EQ(HostPath("/real//dir/./x/../file"), image_.path() + "/real/dir/x/../file");
+    EXPECT_EQ(HostPath("/abs_link/../dir/./file"), overlay.path() + "/real/dir/file");
+    EXPECT_EQ(Resolved("/abs_link/../dir/./file"), "/real/dir/file");
+    EXPECT_EQ(HostPath("/real/dir/file/"), image_.path() + "/real/dir/file/"); // a directory is asked for
     EXPECT_EQ(HostPath("/new/node"), overlay.path() + "/new/node");
     EXPECT_EQ(Resolved("/new/node"), "/new/node");
     EXPECT_EQ(HostPath("/real/dir/sub"), image_.path() + "/real/dir/sub");
     EXPECT_EQ(Resolved("/real/dir/sub"), "<fails>");
     EXPECT_EQ(HostPath("new/node"), "new/node");
     EXPECT_EQ(quorvantis::HostPathIn(image_.path(), "/real/dir/file"), image_.path() + "/real/dir/file");
+}
+
+// Writers see the image only, whatever the overlay holds.
+TEST_F(DeviceRoot, TheWriteFormsNeverLeadIntoTheOverlay)
+{
+    qvtest::TempDir overlay;
+    overlay.WriteFile("real/dir/file", "y");
+    overlay.WriteFile("data/properties", "z");
+    qvtest::ScopedEnv inForce("QUORVANTIS_OVERLAY", overlay.path());
+    for (const std::string path : {"/real/dir/file", "/data/properties"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(HostPath(path), overlay.path() + path);
+        EXPECT_EQ(quorvantis::HostWritePath(path), image_.path() + path);
+        EXPECT_EQ(HostEntryPath(path), image_.path() + path);
+    }
+    EXPECT_EQ(quorvantis::HostWritePath("/abs_link/file"), image_.path() + "/real/dir/file");
+}
+
+// Once a component is missing, or is not a directory while more follow, the
+// rest goes to the OS as written, and the OS fails there as the device does:
+// a later ".." never climbs back into real directories, and links after it
+// are never followed by the host. The image holds etc -> an absolute host
+// directory outside it, and rel -> a relative link that climbs out to it.
+class DeviceRootWalk : public DeviceRoot {
+protected:
+    void SetUp() override
+    {
+        DeviceRoot::SetUp();
+        outside_.WriteFile("file", "outside");
+        image_.MakeDir("odm");
+        image_.MakeSymlink("etc", outside_.path());
+        image_.MakeSymlink("rel", "../../../../../../../../.." + outside_.path());
+    }
+    qvtest::TempDir outside_;
+};
+
+TEST_F(DeviceRootWalk, EveryComponentThatExistsIsCheckedWhateverCameBefore)
+{
+    const std::string root = image_.path();
+    const struct {
+        int line;
+        std::string path;
+        std::string host; // below the image's root
+        int openError;    // of the host path, 0 when it opens
+    } rows[] = {
+        {__LINE__, "/missing/../etc/file", "/missing/../etc/file", ENOENT},
+        {__LINE__, "/missing/../rel/file", "/missing/../rel/file", ENOENT},
+        {__LINE__, "/odm/missing/../../etc/file", "/odm/missing/../../etc/file", ENOENT},
+        {__LINE__, "/missing/./file", "/missing/./file", ENOENT},
+        {__LINE__, "/real/dir/file/../file", "/real/dir/file/../file", ENOTDIR},
+        {__LINE__, "/real/dir/file/.", "/real/dir/file/.", ENOTDIR},
+        // Links out land inside the image, where the directory is missing.
+        {__LINE__, "/etc/file", outside_.path() + "/file", ENOENT},
+        {__LINE__, "/rel/file", outside_.path() + "/file", ENOENT},
+        {__LINE__, "/etc/../real/dir/file", outside_.path() + "/../real/dir/file", ENOENT},
+        // ".." through directories that exist applies to what the walk reached.
+        {__LINE__, "/real/dir/../dir/file", "/real/dir/file", 0},
+        {__LINE__, "/abs_link/../dir/./file", "/real/dir/file", 0},
+        {__LINE__, "/odm/../real/dir/file", "/real/dir/file", 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << "line " << row.line << ": " << row.path);
+        EXPECT_EQ(HostPath(row.path), root + row.host);
+        EXPECT_EQ(quorvantis::HostWritePath(row.path), root + row.host);
+        const int fd = open(HostPath(row.path).c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_EQ(fd < 0 ? errno : 0, row.openError);
+        if (fd >= 0) {
+            close(fd);
+        }
+        std::string resolved;
+        errno = 0;
+        EXPECT_EQ(ResolveDevicePath(row.path, resolved), row.openError == 0);
+        EXPECT_EQ(row.openError == 0 ? 0 : errno, row.openError);
+        // The entry forms keep the last component, and fail alike.
+        const std::string entry = HostEntryPath(row.path);
+        struct stat info {};
+        EXPECT_EQ(lstat(entry.c_str(), &info) != 0 ? errno : 0, row.openError) << entry;
+    }
 }
 
 TEST(DeviceRootUnset, PathsPassThrough)

@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <utility>
@@ -182,6 +184,91 @@ TEST(MiscHelpsDeleteDir, ATreeThatStaysIsNoSuccess)
     qvtest::ScopedEnv noImage("QUORVANTIS_ROOT", "");
     EXPECT_FALSE(MiscHelps::DeleteDir("/proc/self/fdinfo"));
     EXPECT_TRUE(Exists("/proc/self/fdinfo"));
+}
+
+// errno tells the first removal that failed, in walk order, not what the
+// later removals of the directories above it met (ENOTEMPTY), nor ENOENT.
+// "keep" sits first in a directory of its own, so nothing else fails before it.
+void ExpectFirstFailureKept(const std::string &tree, const std::string &keep, int expected)
+{
+    errno = 0;
+    EXPECT_FALSE(MiscHelps::DeleteDir(tree));
+    EXPECT_EQ(errno, expected) << strerror(errno);
+    EXPECT_TRUE(Exists(keep));
+}
+
+TEST_P(MiscHelpsDir, DeleteDirLeavesTheErrnoOfAnImmutableFile)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can mark a file immutable (chattr +i)";
+    }
+    dir_.WriteFile("tree/a/keep", "x");
+    dir_.WriteFile("tree/b/file", "x");
+    const std::string keep = Host("tree/a/keep");
+    if (system(("chattr +i '" + keep + "' 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "chattr +i is refused here (no chattr, or a file system without the flag)";
+    }
+    ExpectFirstFailureKept(Dev("tree"), keep, EPERM);
+    EXPECT_EQ(system(("chattr -i '" + keep + "'").c_str()), 0);
+    EXPECT_FALSE(Exists(Host("tree/b/file"))); // the walk went on past it
+}
+
+TEST_P(MiscHelpsDir, DeleteDirLeavesTheErrnoOfADirectoryItMayNotChange)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root may change any directory";
+    }
+    dir_.WriteFile("tree/a/keep", "x");
+    ASSERT_EQ(chmod(Host("tree/a").c_str(), 0500), 0);
+    ExpectFirstFailureKept(Dev("tree"), Host("tree/a/keep"), EACCES);
+    EXPECT_EQ(chmod(Host("tree/a").c_str(), 0700), 0);
+}
+
+TEST_P(MiscHelpsDir, DeleteDirOfAMissingPathLeavesENOENT)
+{
+    errno = 0;
+    EXPECT_FALSE(MiscHelps::DeleteDir(Dev("missing/tree")));
+    EXPECT_EQ(errno, ENOENT);
+}
+
+// With etc -> a host directory outside the image: a missing component and a
+// ".." after it fail as on the device, and nothing outside is touched.
+TEST(MiscHelpsDirImage, AMissingComponentThenDotDotChangesNothingOutsideTheImage)
+{
+    QV_REQUIRE_DEVICE_ROOT();
+    qvtest::TempDir image;
+    qvtest::TempDir outside;
+    outside.WriteFile("victim/file", "x");
+    image.MakeSymlink("etc", outside.path());
+    qvtest::ScopedEnv root("QUORVANTIS_ROOT", image.path());
+    qvtest::LogCapture log;
+    errno = 0;
+    EXPECT_FALSE(MiscHelps::DeleteDir("/missing/../etc/victim"));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_TRUE(Exists(outside.path() + "/victim/file"));
+    EXPECT_FALSE(MiscHelps::CreateDir("/missing/../x"));
+    EXPECT_FALSE(Exists(image.path() + "/x"));
+    EXPECT_FALSE(MiscHelps::CreateDir("/missing/../etc/made"));
+    EXPECT_FALSE(Exists(outside.path() + "/made"));
+}
+
+// An overlay stands in front for reading only: the directory helpers write
+// the image.
+TEST(MiscHelpsDirImage, TheOverlayIsNeverWritten)
+{
+    QV_REQUIRE_DEVICE_ROOT();
+    qvtest::TempDir image;
+    qvtest::TempDir overlay;
+    image.MakeDir("data");
+    overlay.WriteFile("data/file", "x");
+    qvtest::ScopedEnv root("QUORVANTIS_ROOT", image.path());
+    qvtest::ScopedEnv inForce("QUORVANTIS_OVERLAY", overlay.path());
+    qvtest::LogCapture log;
+    EXPECT_TRUE(MiscHelps::CreateDir("/data/file"));
+    EXPECT_TRUE(Exists(image.path() + "/data/file"));
+    EXPECT_TRUE(MiscHelps::DeleteDir("/data/file"));
+    EXPECT_FALSE(Exists(image.path() + "/data/file"));
+    EXPECT_TRUE(Exists(overlay.path() + "/data/file"));
 }
 
 TEST_P(MiscHelpsDir, CreateDirMakesOnlyTheLastComponent)

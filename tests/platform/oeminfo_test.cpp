@@ -140,6 +140,24 @@ TEST(OemInfoStore, ImageStoreIsDataOeminfoInsideTheRoot)
     EXPECT_EQ(buf, Bytes(2, 0xEE));
 }
 
+// An overlay's item stands in front for reading; writes go to the image.
+TEST(OemInfoStore, AnOverlayIsReadButNeverWritten)
+{
+    qvtest::TempDir image;
+    qvtest::TempDir overlay;
+    image.WriteFile("data/oeminfo/18.bin", "FR");
+    overlay.WriteFile("data/oeminfo/18.bin", "DE");
+    qvtest::ScopedEnv noStore("QUORVANTIS_OEMINFO", "");
+    qvtest::ScopedEnv root("QUORVANTIS_ROOT", image.path());
+    qvtest::ScopedEnv inForce("QUORVANTIS_OVERLAY", overlay.path());
+    EXPECT_EQ(Read(18, 2), Bytes({'D', 'E'}));
+    Bytes value = {'U', 'K'};
+    ASSERT_EQ(rmt_oeminfo_write(18, 2, value.data()), 0);
+    EXPECT_EQ(FileBytes(image.path() + "/data/oeminfo/18.bin"), value);
+    EXPECT_EQ(Listing(overlay.path() + "/data/oeminfo"), std::vector<std::string>({"18.bin"}));
+    EXPECT_EQ(FileBytes(overlay.path() + "/data/oeminfo/18.bin"), Bytes({'D', 'E'}));
+}
+
 TEST(OemInfoStore, NeverTouchesMoreThanSizeBytes)
 {
     OemStoreDir store;

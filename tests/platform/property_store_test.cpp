@@ -1,20 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <functional>
-#include <map>
 #include <string>
-#include <thread>
 
 #include "property.h"
+#include "tests/platform/open_recorder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -126,80 +122,55 @@ TEST_F(PropertyFile, ConcurrentSettersInSeveralProcessesLoseNothing)
     }
 }
 
-struct Descriptor {
-    std::string target;
-    bool closeOnExec;
-};
-
-// This process's descriptors on files under dir.
-std::map<int, Descriptor> DescriptorsUnder(const std::string &dir)
+// A child that another thread executes while the store is being read or
+// replaced must not inherit it, and a read never waits on what is there.
+TEST_F(PropertyFile, StoreIsOpenedCloseOnExecAndWithoutWaiting)
 {
-    std::map<int, Descriptor> found;
-    DIR *fds = opendir("/proc/self/fd");
-    if (fds == nullptr) {
-        return found;
-    }
-    while (const dirent *entry = readdir(fds)) {
-        const int fd = atoi(entry->d_name);
-        char target[PATH_MAX] = {};
-        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
-        if (entry->d_name[0] != '.' && readlink(link.c_str(), target, sizeof(target) - 1) > 0 &&
-            std::string(target).rfind(dir + "/", 0) == 0) {
-            found[fd] = {target, (fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0};
-        }
-    }
-    closedir(fds);
-    return found;
-}
-
-// A child that another thread executes while the store is being read must not
-// inherit the store. With a FIFO as the store, each read is held open until
-// its descriptors have been looked at.
-TEST_F(PropertyFile, StoreIsReadThroughCloseOnExecDescriptors)
-{
-    char real[PATH_MAX];
-    ASSERT_NE(realpath(dir_.path().c_str(), real), nullptr);
     const struct {
         const char *name;
         std::function<std::string()> call;
         std::string result;
-    } reads[] = {
-        {"property_get", [] { return Get("ro.a"); }, "fifo"},
-        {"property_set", [] { return std::to_string(property_set("ro.b", "set")); }, "0"},
+        int flags;
+    } calls[] = {
+        {"property_get", [] { return Get("ro.a"); }, "3", O_CLOEXEC | O_NONBLOCK},
+        {"property_set", [] { return std::to_string(property_set("ro.b", "set")); }, "0", O_CLOEXEC},
     };
-    for (const auto &read : reads) {
-        SCOPED_TRACE(read.name);
-        ASSERT_EQ(unlink(file_.c_str()), 0);
-        ASSERT_EQ(mkfifo(file_.c_str(), 0644), 0);
-        std::string result;
-        std::thread reader([&] { result = read.call(); });
-        // Returns once the reader has opened the FIFO; its read then waits for our text.
-        const int writer = open(file_.c_str(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(writer, 0);
-        // The reader's descriptor may be installed a moment after our open returns.
-        const std::string store = std::string(real) + "/properties";
-        std::map<int, Descriptor> open;
-        bool readerSeen = false;
-        for (int tries = 0; tries < 500 && !readerSeen; ++tries) {
-            open = DescriptorsUnder(real);
-            open.erase(writer);
-            for (const auto &fd : open) {
-                readerSeen = readerSeen || fd.second.target == store;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(readerSeen ? 0 : 10));
-        }
-        EXPECT_TRUE(readerSeen) << "the reader's descriptor on the store was not seen";
-        for (const auto &fd : open) {
-            EXPECT_TRUE(fd.second.closeOnExec) << fd.second.target << " (descriptor " << fd.first
-                                               << ") is inherited by executed children";
-        }
-        const std::string text = "ro.a=fifo\n";
-        EXPECT_EQ(write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        close(writer);
-        reader.join();
-        EXPECT_EQ(result, read.result);
+    for (const auto &call : calls) {
+        SCOPED_TRACE(call.name);
+        RecordOpensUnder(dir_.path().c_str());
+        EXPECT_EQ(call.call(), call.result);
+        const int count = RecordedOpenCount();
+        const int flags = FlagsOfEveryRecordedOpen();
+        RecordOpensUnder(nullptr);
+        EXPECT_GT(count, 0);
+        EXPECT_EQ(flags & call.flags, call.flags);
     }
-    EXPECT_EQ(qvtest::ReadFileText(file_), "ro.a=fifo\nro.b=set\n");
+}
+
+// What is not a regular file in place of the store is no store: reads find
+// nothing at once, writes are refused and leave it as it is. A FIFO without
+// a writer would hold a blocking open for good, so the calls run in a child
+// that an alarm ends if they hang.
+TEST_F(PropertyFile, WhatIsNotARegularFileIsNoStore)
+{
+    const struct {
+        const char *name;
+        std::function<void()> make;
+        mode_t type;
+    } stores[] = {
+        {"FIFO", [this] { ASSERT_EQ(mkfifo(file_.c_str(), 0644), 0); }, S_IFIFO},
+        {"directory", [this] { ASSERT_EQ(mkdir(file_.c_str(), 0755), 0); }, S_IFDIR},
+    };
+    for (const auto &store : stores) {
+        SCOPED_TRACE(store.name);
+        ASSERT_EQ(remove(file_.c_str()), 0);
+        store.make();
+        EXPECT_EXIT((alarm(30), _exit(Get("ro.a", "dflt") == "dflt" && property_set("ro.a", "x") == -1 ? 0 : 1)),
+                    testing::ExitedWithCode(0), "");
+        struct stat info {};
+        ASSERT_EQ(lstat(file_.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, store.type);
+    }
 }
 
 TEST(PropertyStore, FallsBackToTheImageThenToTheProcess)
@@ -213,6 +184,39 @@ TEST(PropertyStore, FallsBackToTheImageThenToTheProcess)
     EXPECT_EQ(Get("from.image"), "<unset:>");
     EXPECT_EQ(property_set("in.process", "kept"), 0);
     EXPECT_EQ(Get("in.process"), "kept");
+}
+
+// An overlay's store stands in front for reading; a set replaces the
+// image's, its lock and temporary file beside it.
+TEST(PropertyStore, AnOverlayIsReadButNeverWritten)
+{
+    qvtest::TempDir image;
+    qvtest::TempDir overlay;
+    image.WriteFile("data/properties", "k=image\n");
+    overlay.WriteFile("data/properties", "k=overlay\n");
+    qvtest::ScopedEnv root("QUORVANTIS_ROOT", image.path());
+    qvtest::ScopedEnv inForce("QUORVANTIS_OVERLAY", overlay.path());
+    EXPECT_EQ(Get("k"), "overlay");
+    EXPECT_EQ(property_set("k", "new"), 0);
+    EXPECT_EQ(qvtest::ReadFileText(image.path() + "/data/properties"), "k=new\n");
+    EXPECT_EQ(qvtest::ReadFileText(overlay.path() + "/data/properties"), "k=overlay\n");
+    struct stat info {};
+    EXPECT_NE(lstat((overlay.path() + "/data/properties.lock").c_str(), &info), 0);
+    EXPECT_EQ(lstat((image.path() + "/data/properties.lock").c_str(), &info), 0);
+}
+
+// A link left in place of the lock or the temporary file is not followed.
+TEST(PropertyStore, LinksBesideTheStoreAreNotFollowed)
+{
+    qvtest::TempDir image;
+    qvtest::TempDir host;
+    image.WriteFile("data/properties", "k=image\n");
+    image.MakeSymlink("data/properties.lock", host.path() + "/lock");
+    qvtest::ScopedEnv root("QUORVANTIS_ROOT", image.path());
+    EXPECT_EQ(property_set("k", "new"), -1);
+    struct stat info {};
+    EXPECT_NE(lstat((host.path() + "/lock").c_str(), &info), 0);
+    EXPECT_EQ(qvtest::ReadFileText(image.path() + "/data/properties"), "k=image\n");
 }
 
 TEST(PropertyStore, ImageLinksResolveInsideTheImage)

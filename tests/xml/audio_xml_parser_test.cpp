@@ -436,6 +436,18 @@ TEST_F(AudioXmlParser, ExternalDtdIsNotLoaded)
     EXPECT_EQ(value, "keep");
 }
 
+// A missing component and a ".." after it fail as on the device, even when
+// the path then names a link of the image that leads out of it.
+TEST_F(AudioXmlParser, AMissingComponentThenDotDotOpensNothingOutsideTheImage)
+{
+    qvtest::TempDir outside;
+    outside.WriteFile("x.xml", "<ROOT/>");
+    root_.MakeSymlink("etc", outside.path());
+    qvtest::LogCapture log;
+    EXPECT_FALSE(ParseXml("/missing/../etc/x.xml").IsValid());
+    EXPECT_FALSE(ParseXml("/chip_prod/missing/../../etc/x.xml").IsValid());
+}
+
 TEST_F(AudioXmlParser, DocumentExactlyAtTheSizeLimitOpens)
 {
     const std::string head = "<a v=\"1\">";

@@ -3,6 +3,7 @@
 #include "common/misc_helps.h"
 #include "config/param_mode.h"
 #include "config/param_roots.h"
+#include "config/oem_vendor_country.h"
 #include "config/vendor_param_dir.h"
 #include "tools/quorvantis/checks.h"
 #include "tools/quorvantis/joined.h"
@@ -50,7 +51,7 @@ std::vector<Choice> ChoosableSubDirs(CustConfig &config, const CountryXml &count
         Add(choices, quorvantis::CE_PARAM_DIR, "the CE mode");
     }
     std::string vendorCountry;
-    if (quorvantis::ReadStoredVendorCountry(vendorCountry)) {
+    if (quorvantis::ReadOemVendorCountry(vendorCountry) == 0) {
         if (const char *subDir = quorvantis::FindVendorParamDir(vendorCountry)) {
             Add(choices, subDir, "the stored vendor country " + Quoted(vendorCountry));
         }

@@ -1,5 +1,6 @@
 #include "tools/quorvantis/decision_steps.h"
 
+#include "config/oem_vendor_country.h"
 #include "config/vendor_param_dir.h"
 #include "tools/quorvantis/ce_reason.h"
 
@@ -70,7 +71,7 @@ std::vector<std::string> OtherModeSteps(CustConfig &config, const Customization 
         return steps;
     }
     std::string stored;
-    if (!quorvantis::ReadStoredVendorCountry(stored)) {
+    if (quorvantis::ReadOemVendorCountry(stored) != 0) {
         steps.push_back("vendor-country table: the vendor country cannot be read");
     } else if (const char *subDir = quorvantis::FindVendorParamDir(stored)) {
         steps.push_back("vendor-country table: the stored value " + stored + " has the entry " + Quoted(subDir));

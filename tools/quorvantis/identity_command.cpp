@@ -1,11 +1,9 @@
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "common/misc_helps.h"
 #include "config/cust_config.h"
 #include "config/oem_vendor_country.h"
-#include "platform/oeminfo/oeminfo.h"
 #include "tools/quorvantis/board_node.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/customization_json.h"
@@ -46,10 +44,8 @@ std::string VendorCountrySource(int result, const std::string &value)
     if (result != 0) {
         return item + " cannot be read";
     }
-    uint8_t stored[OEM_VENDOR_COUNTRY_SIZE] = {};
-    if (rmt_oeminfo_read(OEM_VENDOR_COUNTRY_ID, OEM_VENDOR_COUNTRY_SIZE, stored) == 0) {
-        const std::string raw(reinterpret_cast<const char *>(stored),
-                              strnlen(reinterpret_cast<const char *>(stored), sizeof(stored)));
+    std::string raw;
+    if (quorvantis::ReadOemVendorCountry(raw) == 0) {
         if (raw != value) {
             return item + ", stored as " + raw;
         }

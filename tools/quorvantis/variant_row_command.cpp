@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "config/cust_config.h"
-#include "config/vendor_param_dir.h"
+#include "config/oem_vendor_country.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/customization.h"
 #include "tools/quorvantis/decision_steps.h"
@@ -19,7 +19,7 @@ int RunVariantRow(const Invocation &invocation)
     VariantRow row;
     row.board = decision.board;
     row.vendorCountry = decision.vendorCountry;
-    row.storedVendorCountry.known = quorvantis::ReadStoredVendorCountry(row.storedVendorCountry.value);
+    row.storedVendorCountry.known = quorvantis::ReadOemVendorCountry(row.storedVendorCountry.value) == 0;
     row.locale = PropertyFact("persist.sys.locale");
     row.ce = PropertyFact("ro.config.ce_authenticate");
     row.country = decision.country;
