@@ -20,6 +20,28 @@
 #define SEC_API
 #endif
 
+/*
+ * Compile-time format checks of the narrow formatted-output functions: the
+ * compiler checks each format against its arguments as it checks printf's
+ * (-Wformat, part of -Wall). They are on by default; define
+ * SEC_NO_FORMAT_CHECK before including this header to turn them off.
+ *
+ * The compilers know printf's grammar, not this family's extensions. Used
+ * with correctly typed arguments:
+ *  - gcc warns on %I64d and %Id (a 64-bit argument), %w (as in %wc, %ws),
+ *    %N and %h before C; it takes %I32d and %Z as printf would;
+ *  - clang warns on every one of I, I32, I64, w, N, Z and h before C.
+ * A program that uses these forms defines SEC_NO_FORMAT_CHECK (or avoids
+ * the forms: %lld, %zu, %lc, %ls and %c mean the same). The scanf family has
+ * no such attribute: its %s, %c and %[ take a capacity after each
+ * destination, which printf's checking would call a mistake.
+ */
+#if defined(__GNUC__) && !defined(SEC_NO_FORMAT_CHECK)
+#define SEC_FORMAT_CHECK(formatIndex, firstArg) __attribute__((format(printf, formatIndex, firstArg)))
+#else
+#define SEC_FORMAT_CHECK(formatIndex, firstArg)
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -138,7 +160,7 @@ SEC_API int strncpy_error(char *dst, size_t dstMax, const char *src, size_t coun
  * terminator; -2 when the text did not fit (dst holds its first size - 1
  * characters and a terminator); -1 on a format error (dst[0] is cleared).
  */
-SEC_API int SecVsnprintfImpl(char *dst, int size, const char *format, va_list args);
+SEC_API int SecVsnprintfImpl(char *dst, int size, const char *format, va_list args) SEC_FORMAT_CHECK(3, 0);
 SEC_API int SecVswprintfImpl(wchar_t *dst, int size, const wchar_t *format, va_list args);
 
 /*
@@ -149,14 +171,15 @@ SEC_API int SecVswprintfImpl(wchar_t *dst, int size, const wchar_t *format, va_l
  * (SEC_MAX_WLEN for the wide ones), and count <= 0x7FFFFFFE.
  */
 /* Fails when the text does not fit into dstMax - 1 characters. */
-SEC_API int sprintf_s(char *dst, size_t dstMax, const char *format, ...);
-SEC_API int vsprintf_s(char *dst, size_t dstMax, const char *format, va_list args);
+SEC_API int sprintf_s(char *dst, size_t dstMax, const char *format, ...) SEC_FORMAT_CHECK(3, 4);
+SEC_API int vsprintf_s(char *dst, size_t dstMax, const char *format, va_list args) SEC_FORMAT_CHECK(3, 0);
 /* Writes at most count characters; more than count is -1 with the first count kept. */
-SEC_API int snprintf_s(char *dst, size_t dstMax, size_t count, const char *format, ...);
-SEC_API int vsnprintf_s(char *dst, size_t dstMax, size_t count, const char *format, va_list args);
+SEC_API int snprintf_s(char *dst, size_t dstMax, size_t count, const char *format, ...) SEC_FORMAT_CHECK(4, 5);
+SEC_API int vsnprintf_s(char *dst, size_t dstMax, size_t count, const char *format, va_list args)
+    SEC_FORMAT_CHECK(4, 0);
 /* A text that does not fit is cut to dstMax - 1 characters and counts as success. */
-SEC_API int snprintf_truncated_s(char *dst, size_t dstMax, const char *format, ...);
-SEC_API int vsnprintf_truncated_s(char *dst, size_t dstMax, const char *format, va_list args);
+SEC_API int snprintf_truncated_s(char *dst, size_t dstMax, const char *format, ...) SEC_FORMAT_CHECK(3, 4);
+SEC_API int vsnprintf_truncated_s(char *dst, size_t dstMax, const char *format, va_list args) SEC_FORMAT_CHECK(3, 0);
 /* As sprintf_s, in wide characters. */
 SEC_API int swprintf_s(wchar_t *dst, size_t dstMax, const wchar_t *format, ...);
 SEC_API int vswprintf_s(wchar_t *dst, size_t dstMax, const wchar_t *format, va_list args);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../common/api.h"
+#include "cust_paths.h"
 
 // Knows where this device's customized audio configuration and parameter
 // files live. Reach the shared object through Instance(); nothing is cached,
@@ -81,11 +82,5 @@ public:
 // Publishes the region-specific extra path in "vendor.audio.cust_extra_path"; also run at load.
 QUORVANTIS_API void SetAudioExtraPathProp();
 
-extern "C" {
-// Replace the file name in path with its full configuration (resp. parameter)
-// path when that fits in pathLen bytes.
-QUORVANTIS_API void GetCustXmlPath(char *path, size_t pathLen);
-QUORVANTIS_API void GetCustParamPath(char *path, size_t pathLen);
-}
 
 #endif
