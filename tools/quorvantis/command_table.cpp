@@ -36,8 +36,11 @@ const CommandInfo COMMANDS[] = {
     {"help", RunHelp, false, "", "[COMMAND]", "this text, or the usage of COMMAND"},
     // One variant of "variants", run by it in the variant's environment.
     {"variant-row", RunVariantRow, false, "", "[NAME...]", nullptr},
+    // The manual page quorvantis(1), written when the tool is built.
+    {"man-page", RunManPage, false, "", "", nullptr},
 };
 const size_t COMMAND_COUNT = sizeof(COMMANDS) / sizeof(COMMANDS[0]);
+const char GLOBAL_OPTIONS[] = "--root= --log -h --help --version";
 
 namespace {
 
@@ -139,7 +142,7 @@ const CommandInfo *Named(const std::string &name)
 
 bool IsGlobalOption(const std::string &name, bool &takesValue)
 {
-    return ListHas("--root= --log -h --help --version", name, takesValue);
+    return ListHas(GLOBAL_OPTIONS, name, takesValue);
 }
 
 bool IsCommandOption(const std::string &name, bool &takesValue)

@@ -24,6 +24,7 @@ int RunCalibWrite(const Invocation &invocation);
 int RunCalibDump(const Invocation &invocation);
 int RunCheck(const Invocation &invocation);
 int RunHelp(const Invocation &invocation);
+int RunManPage(const Invocation &invocation);
 
 } // namespace qvtool
 
