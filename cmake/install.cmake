@@ -16,7 +16,6 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-include(${CMAKE_CURRENT_LIST_DIR}/public_headers.cmake)
 option(QUORVANTIS_INSTALL_PLATFORM "Install the platform stand-ins by default" ${QUORVANTIS_DEVICE_ROOT})
 
 set(QUORVANTIS_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/quorvantis)
