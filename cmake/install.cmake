@@ -85,7 +85,7 @@ if(CMAKE_TOOLCHAIN_FILE)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/QuorvantisToolchain.cmake CONTENT
 "# Builds a consumer as libQuorvantis.so of this package was built.
 ${_qv_choices}include(\"\${CMAKE_CURRENT_LIST_DIR}/toolchain/${_qv_toolchain_name}\")
-")
+" @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/QuorvantisToolchain.cmake DESTINATION ${QUORVANTIS_INSTALL_CMAKEDIR} COMPONENT Quorvantis)
   set(QUORVANTIS_PACKAGE_TOOLCHAIN QuorvantisToolchain.cmake)
 endif()
