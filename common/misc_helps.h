@@ -66,7 +66,8 @@ public:
      *
      * Links, the one given included, are removed themselves and never
      * followed. True when the path no longer exists afterwards; false when
-     * it does not exist to begin with, or something in it could not be removed.
+     * it does not exist to begin with, names neither a directory nor a link,
+     * ends in "." or "..", or something in it could not be removed.
      */
     static bool DeleteDir(const std::string &directory);
     /**
