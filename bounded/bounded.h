@@ -49,7 +49,8 @@
  * The compilers know printf's grammar, not this family's extensions. Used
  * with correctly typed arguments:
  *  - gcc warns on %I64d and %Id (a 64-bit argument), %w (as in %wc, %ws),
- *    %N and %h before C; it takes %I32d and %Z as printf would;
+ *    %N and %h before C; it does not warn on %I32d (it reads I as glibc's
+ *    flag and 32 as a width) or %Z (glibc's old spelling of z);
  *  - clang warns on every one of I, I32, I64, w, N, Z and h before C.
  * A program that uses these forms defines SEC_NO_FORMAT_CHECK (or avoids
  * the forms: %lld, %zu, %lc, %ls and %c mean the same). The scanf family has
