@@ -1,5 +1,5 @@
 # Builds BUILD.gn with gn and ninja in a stand-in platform tree laid out in
-# WORK (the templates of STAND_IN, the project as //quorvantis), then checks
+# WORK (the templates of STAND_IN as //build, the project as //quorvantis), then checks
 # that it compiled exactly the sources CMake compiles (CMAKE_SOURCES), that
 # its library exports the same names as CMake's (CMAKE_LIBRARY), and that
 # bundle.json names the installed headers (the list in PUBLIC_HEADERS).
@@ -24,7 +24,8 @@ endfunction()
 set(root ${WORK}/root)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${root})
-file(COPY ${STAND_IN}/build DESTINATION ${root})
+# Kept as platform_build/ in the tree, where build/ folders are ignored.
+file(COPY ${STAND_IN}/platform_build/ DESTINATION ${root}/build)
 configure_file(${STAND_IN}/dot_gn ${root}/.gn COPYONLY)
 file(CREATE_LINK ${SOURCE_DIR} ${root}/quorvantis SYMBOLIC)
 
