@@ -131,7 +131,7 @@ int RunManPage(const Invocation &)
             ".TP\n.B QUORVANTIS_LOG\nWhere the library's log lines go when set by the caller: \\fBstderr\\fR, or "
             "a file to append to. When unset they are dropped, unless \\fB\\-\\-log\\fR is given.\n";
     page += ".SH EXIT STATUS\n"
-            "0 on success; 1 when the command's answer is negative (a property unset, a device fact "
+            "0 on success; 1 when the command fails or its answer is negative (a property unset, a device fact "
             "missing, an error found by \\fBcheck\\fR); 2 for bad arguments.\n";
     fputs(page.c_str(), stdout);
     return fflush(stdout) == 0 ? 0 : 1;
