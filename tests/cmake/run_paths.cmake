@@ -19,6 +19,8 @@ else()
   set(_allowed "^(\\$(ORIGIN|{ORIGIN})(/.*)?|/.*)$")
 endif()
 
+# Links are not followed: a test's tree may link back to the sources.
+cmake_policy(SET CMP0009 NEW)
 file(GLOB_RECURSE _files LIST_DIRECTORIES false ${DIR}/*)
 string(REPLACE "|" ";" _skipped "${SKIP}")
 set(_faults "")

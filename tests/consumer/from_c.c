@@ -2,6 +2,7 @@
 #include <string.h>
 
 #include <quorvantis/bounded/bounded.h>
+#include <quorvantis/config/cust_paths.h>
 #include <quorvantis/oem/psz_calib.h>
 
 #include "from_c.h"
@@ -19,6 +20,13 @@ int ConsumerCallsFromC(void)
     }
     /* An invalid device is refused before any OEM item is touched. */
     if (PszReadCalibPara((PszDevice)3, &para) != -22 || PszWriteCalibPara(PSZ_DEVICE_SPK, NULL) != -22) {
+        ++failures;
+    }
+    /* The path functions leave a buffer they cannot use alone. */
+    GetCustXmlPath(NULL, 16);
+    strcpy(text, "a.xml");
+    GetCustParamPath(text, 0);
+    if (strcmp(text, "a.xml") != 0) {
         ++failures;
     }
     return failures;

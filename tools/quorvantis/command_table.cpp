@@ -51,8 +51,11 @@ const CommandInfo COMMANDS[] = {
     {"variant-row", RunVariantRow, false, "--explain", "[--explain] [NAME...]", nullptr},
     // The country tables and file names of the image, for "diff".
     {"image-tables", RunImageTables, false, "", "", nullptr},
+    // The manual page quorvantis(1), written when the tool is built.
+    {"man-page", RunManPage, false, "", "", nullptr},
 };
 const size_t COMMAND_COUNT = sizeof(COMMANDS) / sizeof(COMMANDS[0]);
+const char GLOBAL_OPTIONS[] = "--root= --log -h --help --version";
 
 namespace {
 
@@ -157,7 +160,7 @@ const CommandInfo *Named(const std::string &name)
 
 bool IsGlobalOption(const std::string &name, bool &takesValue)
 {
-    return ListHas("--root= --log -h --help --version", name, takesValue);
+    return ListHas(GLOBAL_OPTIONS, name, takesValue);
 }
 
 bool IsCommandOption(const std::string &name, bool &takesValue)

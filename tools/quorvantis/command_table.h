@@ -25,8 +25,11 @@ struct CommandInfo {
 
 extern const CommandInfo COMMANDS[];
 extern const size_t COMMAND_COUNT;
+// The options taken before or after any command, blank-separated; a
+// trailing "=" takes a value.
+extern const char GLOBAL_OPTIONS[];
 
-// --root (takes a value), --log, -h, --help, --version.
+// One of GLOBAL_OPTIONS.
 bool IsGlobalOption(const std::string &name, bool &takesValue);
 // An option of some command.
 bool IsCommandOption(const std::string &name, bool &takesValue);

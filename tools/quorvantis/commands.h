@@ -27,6 +27,7 @@ int RunCalibDump(const Invocation &invocation);
 int RunCheck(const Invocation &invocation);
 int RunReport(const Invocation &invocation);
 int RunHelp(const Invocation &invocation);
+int RunManPage(const Invocation &invocation);
 
 } // namespace qvtool
 

@@ -1,0 +1,37 @@
+# cmake -DMAN_PAGE=file -DTOOL="emulator;tool" -P man_page.cmake
+# The manual page renders with man -l without a warning, and names every
+# command the usage lists.
+execute_process(COMMAND man --warnings -l -P cat ${MAN_PAGE}
+  RESULT_VARIABLE status OUTPUT_VARIABLE page ERROR_VARIABLE warnings
+  COMMAND_ECHO NONE ENCODING UTF-8)
+if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+  message(FATAL_ERROR "man -l ${MAN_PAGE} (status ${status}):\n${warnings}")
+endif()
+execute_process(COMMAND ${TOOL} --help RESULT_VARIABLE status OUTPUT_VARIABLE usage)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "quorvantis --help failed with ${status}")
+endif()
+# man may hyphenate or break lines: compare words, joined by single blanks.
+string(REGEX REPLACE "[\n ]+" " " page "${page}")
+string(REPLACE "‐ " "" page "${page}")
+string(REGEX MATCH "\ncommands:\n.*" listed "${usage}")
+string(REGEX MATCHALL "\n[ *] [a-z][a-z -]*[a-z]" heads "${listed}")
+set(count 0)
+foreach(head IN LISTS heads)
+  string(REGEX REPLACE "^\n[ *] " "" name "${head}")
+  string(REGEX REPLACE "  .*" "" name "${name}")
+  string(REGEX REPLACE " [A-Z\\[(].*" "" name "${name}")
+  string(STRIP "${name}" name)
+  if(name STREQUAL "")
+    continue()
+  endif()
+  string(FIND "${page}" " ${name} " found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the usage lists \"${name}\", the manual page does not")
+  endif()
+  math(EXPR count "${count} + 1")
+endforeach()
+if(count LESS 10)
+  message(FATAL_ERROR "found only ${count} commands in the usage:\n${usage}")
+endif()
+message(STATUS "manual page: renders without warnings, ${count} commands of the usage")
