@@ -161,6 +161,16 @@ TEST_F(CheckCommand, EachPlantedMistakeGivesItsOneFinding)
          "warning row-shadowed " + XML + ":7: row 4 (boardId=\"8563\" vendorCountry=\"cmcciot/cn\" "
          "countryId=\"GB\") can never be chosen: row 3 at line 6 (boardId=\"all\" vendorCountry=\"all\" "
          "countryId=\"GB\") comes first and matches every device it matches\n"},
+        {__LINE__, "of the rows that shadow a row, the first is named; a repeated row is shadowed by its first",
+         {{"8563", "all", "GB", "uk"}, {"all", "cmcciot/cn", "GB", "uk"}, {"8563", "cmcciot/cn", "GB", "cmcc"},
+          {"all", "cmcciot/cn", "GB", "uk"}},
+         "", 0,
+         "warning row-shadowed " + XML + ":6: row 3 (boardId=\"8563\" vendorCountry=\"cmcciot/cn\" "
+         "countryId=\"GB\") can never be chosen: row 1 at line 4 (boardId=\"8563\" vendorCountry=\"all\" "
+         "countryId=\"GB\") comes first and matches every device it matches\n"
+         "warning row-shadowed " + XML + ":7: row 4 (boardId=\"all\" vendorCountry=\"cmcciot/cn\" "
+         "countryId=\"GB\") can never be chosen: row 2 at line 5 (boardId=\"all\" vendorCountry=\"cmcciot/cn\" "
+         "countryId=\"GB\") comes first and matches every device it matches\n"},
         {__LINE__, "a row with a wildcard is not shadowed by a narrower one",
          {{"8563", "cmcciot/cn", "GB", "uk"}, {"all", "cmcciot/cn", "GB", "uk"}}, "", 0, ""},
         {__LINE__, "extraPath naming no folder", {{"all", "all", "GB", "uk"}, {"all", "all", "FR", "eu"}}, "", 1,
