@@ -27,6 +27,13 @@ std::string ScratchDir();
 // image's own), empty when there is none.
 std::string OriginalPropertyStore();
 
+// The image's property store and why the run uses none ("... is not a
+// regular file"), when it was not a file of a store's size; else empty.
+std::string UnusedPropertyStore();
+
+// Whether this process made the scratch directory, and so removes it.
+bool OwnsScratch();
+
 // Removes the scratch directory when this process made it.
 void RemoveScratch();
 

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "tools/quorvantis/environment.h"
+#include "tools/quorvantis/run_lifetime.h"
 #include "tools/quorvantis/scratch.h"
 
 namespace qvtool {
@@ -20,7 +21,8 @@ namespace {
 // Variables of this run a variant process must not inherit: its own are set
 // below, and the run's log file and scratch belong to this process.
 const char *const REPLACED[] = {"QUORVANTIS_PROPERTIES", "QUORVANTIS_OEMINFO", "QUORVANTIS_OVERLAY",
-                                "QUORVANTIS_LOG", "QUORVANTIS_TOOL_LOG", "QUORVANTIS_TOOL_OWNER"};
+                                "QUORVANTIS_LOG", "QUORVANTIS_TOOL_LOG", "QUORVANTIS_TOOL_OWNER",
+                                "QUORVANTIS_TOOL_PARENT"};
 
 size_t Cores()
 {
@@ -75,6 +77,7 @@ bool Prepare(const VariantSetting &setting, const Variant &variant, const std::s
     }
     env.push_back("QUORVANTIS_PROPERTIES=" + dir + "/properties");
     env.push_back("QUORVANTIS_LOG=" + (setting.log ? dir + "/log" : std::string("/dev/null")));
+    env.push_back(ParentEntry());
     if (variant.vendorCountry.given) {
         if (mkdir((dir + "/oeminfo").c_str(), 0700) != 0 ||
             !WriteNewFile(dir + "/oeminfo/18.bin", variant.vendorCountry.value)) {
@@ -120,7 +123,13 @@ bool Spawn(const VariantSetting &setting, const std::string &dir, std::vector<st
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, row.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int result = posix_spawn(&pid, SelfPath(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawnattr_t attributes;
+    if (!ChildSpawnAttributes(attributes)) {
+        posix_spawn_file_actions_destroy(&actions);
+        return false;
+    }
+    const int result = posix_spawn(&pid, SelfPath(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     errno = result;
     return result == 0;
@@ -155,6 +164,11 @@ bool RunVariantProcesses(const VariantSetting &setting, const std::vector<Varian
                 break;
             }
             running[pid] = next++;
+            if (!AddChild(pid)) {
+                error = "the run is ending";
+                ok = false;
+                break;
+            }
         }
         int status = 0;
         const pid_t done = waitpid(-1, &status, 0);
@@ -166,6 +180,7 @@ bool RunVariantProcesses(const VariantSetting &setting, const std::vector<Varian
             ok = false;
             break;
         }
+        RemoveChild(done);
         auto found = running.find(done);
         if (found == running.end()) {
             continue;

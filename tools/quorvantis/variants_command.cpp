@@ -9,6 +9,7 @@
 #include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/environment.h"
+#include "tools/quorvantis/image_file.h"
 #include "tools/quorvantis/customization_json.h"
 #include "tools/quorvantis/scratch.h"
 #include "tools/quorvantis/variant_runner.h"
@@ -114,8 +115,11 @@ int RunVariants(const Invocation &invocation)
         fprintf(stderr, "quorvantis: variants: the run has no scratch directory for the variants\n");
         return 1;
     }
+    // The image's store again, as it was copied: one that changed since
+    // into something no store is counts as none.
     const std::string store = OriginalPropertyStore();
-    if (!store.empty() && !ReadWholeFile(store, setting.store) && errno != ENOENT) {
+    if (!store.empty() &&
+        ReadImageFile(store, PROPERTY_STORE_LIMIT, setting.store) == ImageFileStatus::FAILED) {
         fprintf(stderr, "quorvantis: variants: cannot read the property store %s\n", store.c_str());
         return 1;
     }
