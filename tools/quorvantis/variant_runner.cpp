@@ -176,6 +176,8 @@ bool RunVariantProcesses(const VariantSetting &setting, const std::vector<Varian
             if (errno == EINTR) {
                 continue;
             }
+            // A signal ending the run reaps them itself, and says nothing.
+            WaitWhileEnding();
             error = std::string("lost the variant runs: ") + strerror(errno);
             ok = false;
             break;
