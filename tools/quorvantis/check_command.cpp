@@ -20,6 +20,7 @@ int RunCheck(const Invocation &invocation)
     CustConfig &config = CustConfig::Instance();
     const CountryXml country = ReadCountryXml(config);
     Findings findings;
+    CheckPropertyStore(findings);
     CheckXmlFiles(config, country, findings);
     CheckRegionTable(config, country, findings);
     CheckCeList(country, findings);

@@ -16,6 +16,8 @@ void CheckXmlFiles(CustConfig &config, const CountryXml &country, Findings &find
 void CheckRegionTable(CustConfig &config, const CountryXml &country, Findings &findings);
 // ce-entry-incomplete, country-code: the CE country list.
 void CheckCeList(const CountryXml &country, Findings &findings);
+// property-store: a store the run could not use.
+void CheckPropertyStore(Findings &findings);
 // no-parameter-root, subdir-missing, file-missing.
 void CheckParamDirs(CustConfig &config, const CountryXml &country, Findings &findings);
 

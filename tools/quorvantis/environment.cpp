@@ -29,6 +29,7 @@ constexpr const char *TOOL_SCRATCH = "QUORVANTIS_TOOL_SCRATCH"; // the run's scr
 constexpr const char *TOOL_OWNER = "QUORVANTIS_TOOL_OWNER";     // pid of the process that removes it
 constexpr const char *TOOL_STORE = "QUORVANTIS_TOOL_STORE";     // the store the scratch copy was made from
 constexpr const char *TOOL_STORE_UNUSED = "QUORVANTIS_TOOL_STORE_UNUSED"; // why the image's store was not used
+constexpr const char *TOOL_STORE_UNUSED_FILE = "QUORVANTIS_TOOL_STORE_UNUSED_FILE"; // and its name
 constexpr const char *TOOL_RESTARTED = "QUORVANTIS_TOOL_RESTARTED";
 
 // The C library is not set up yet when preinit functions run: getenv and
@@ -107,7 +108,8 @@ bool PlanEnvironment(const CommandLine &line, bool parsed, char **env, std::vect
             return false;
         }
         if (status == ImageFileStatus::NOT_REGULAR || status == ImageFileStatus::TOO_LARGE) {
-            changes.push_back({TOOL_STORE_UNUSED, original + " " + DescribeImageFileStatus(status, PROPERTY_STORE_LIMIT)});
+            changes.push_back({TOOL_STORE_UNUSED, DescribeImageFileStatus(status, PROPERTY_STORE_LIMIT)});
+            changes.push_back({TOOL_STORE_UNUSED_FILE, !IsEmpty(store) ? store : "/data/properties"});
         }
         changes.push_back({"QUORVANTIS_PROPERTIES", copy});
         changes.push_back({TOOL_STORE, status == ImageFileStatus::READ ? original : ""});
@@ -229,10 +231,11 @@ std::string OriginalPropertyStore()
     return store != nullptr ? store : "";
 }
 
-std::string UnusedPropertyStore()
+UnusedStore UnusedPropertyStore()
 {
-    const char *unused = getenv(TOOL_STORE_UNUSED);
-    return unused != nullptr ? unused : "";
+    const char *problem = getenv(TOOL_STORE_UNUSED);
+    const char *file = getenv(TOOL_STORE_UNUSED_FILE);
+    return UnusedStore {file != nullptr ? file : "", problem != nullptr ? problem : ""};
 }
 
 bool OwnsScratch()

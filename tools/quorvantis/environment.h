@@ -27,9 +27,12 @@ std::string ScratchDir();
 // image's own), empty when there is none.
 std::string OriginalPropertyStore();
 
-// The image's property store and why the run uses none ("... is not a
-// regular file"), when it was not a file of a store's size; else empty.
-std::string UnusedPropertyStore();
+// The property store the run left unused, as no file of a store's size.
+struct UnusedStore {
+    std::string file;    // "/data/properties" in the image, or QUORVANTIS_PROPERTIES
+    std::string problem; // "is not a regular file"; empty when the store was used
+};
+UnusedStore UnusedPropertyStore();
 
 // Whether this process made the scratch directory, and so removes it.
 bool OwnsScratch();

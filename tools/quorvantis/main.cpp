@@ -42,9 +42,10 @@ int Run(const qvtool::CommandLine &line, bool parsed, const std::string &error)
         return 1;
     }
     // check reports it as a finding.
-    const std::string unusedStore = qvtool::UnusedPropertyStore();
-    if (!unusedStore.empty() && line.command->run != qvtool::RunCheck) {
-        fprintf(stderr, "quorvantis: the property store %s: the run goes on without one\n", unusedStore.c_str());
+    const qvtool::UnusedStore unused = qvtool::UnusedPropertyStore();
+    if (!unused.problem.empty() && line.command->run != qvtool::RunCheck) {
+        fprintf(stderr, "quorvantis: the property store %s %s: the run goes on without one\n", unused.file.c_str(),
+                unused.problem.c_str());
     }
     return line.command->run(line.invocation);
 }
