@@ -4,6 +4,7 @@
 #include "config/cust_config.h"
 #include "tools/quorvantis/checks.h"
 #include "tools/quorvantis/commands.h"
+#include "tools/quorvantis/parser_library_probe.h"
 
 namespace qvtool {
 
@@ -21,7 +22,17 @@ int RunCheck(const Invocation &invocation)
     const CountryXml country = ReadCountryXml(config);
     Findings findings;
     CheckPropertyStore(findings);
-    CheckXmlFiles(config, country, findings);
+    // Without the parser library every XML reads as absent: that is the
+    // finding, not each file.
+    std::string why;
+    if (ParserLibraryLoads(why)) {
+        CheckXmlFiles(config, country, findings);
+    } else {
+        findings.Error("parser-library", config.ceCountryXmlPath, 0,
+                       "the XML parser library " + why +
+                           ": the library reads this and every XML as absent, so no region table or CE list "
+                           "applies, and every answer that depends on them is not the device's");
+    }
     CheckRegionTable(config, country, findings);
     CheckCeList(country, findings);
     CheckParamDirs(config, country, findings);

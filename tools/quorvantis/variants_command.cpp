@@ -10,6 +10,7 @@
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/environment.h"
 #include "tools/quorvantis/image_file.h"
+#include "tools/quorvantis/parser_library_probe.h"
 #include "tools/quorvantis/customization_json.h"
 #include "tools/quorvantis/scratch.h"
 #include "tools/quorvantis/variant_runner.h"
@@ -104,6 +105,7 @@ int RunVariants(const Invocation &invocation)
         fprintf(stderr, "quorvantis: variants: %s\n", error.c_str());
         return 2;
     }
+    WarnWithoutParserLibrary("variants");
     VariantSetting setting;
     const char *root = getenv("QUORVANTIS_ROOT");
     setting.root = root != nullptr ? root : "";
