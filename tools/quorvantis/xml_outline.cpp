@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/device_root.h"
+#include "platform/xml_parser/linear_attributes.h"
 #include "tools/quorvantis/image_file.h"
 
 namespace qvtool {
@@ -123,6 +124,7 @@ XmlOutline ReadXmlOutline(const std::string &devicePath)
     FirstError first;
     ctxt->_private = &first;
     ctxt->sax->serror = KeepFirstError;
+    ctxt->sax->startElementNs = xmlparser::StartElementWithLinearAttributes;
     ctxt->sax->warning = nullptr;
     ctxt->sax->error = nullptr;
     xmlParseDocument(ctxt);
