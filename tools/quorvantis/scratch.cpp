@@ -177,12 +177,6 @@ bool WriteNewFile(const std::string &path, const std::string &contents)
     return close(fd) == 0;
 }
 
-bool CopyFile(const std::string &from, const std::string &to)
-{
-    std::string contents;
-    return ReadWholeFile(from, contents) && WriteNewFile(to, contents);
-}
-
 void RemoveTree(const std::string &dir)
 {
     const size_t slash = dir.find_last_of('/');

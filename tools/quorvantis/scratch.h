@@ -16,10 +16,6 @@ namespace qvtool {
 // no longer alive, are removed with it.
 bool MakeScratchDir(const std::string &tmpDir, std::string &dir, std::string &note);
 
-// Copies the file from to the new file to. False with errno set; ENOENT when
-// from does not exist, in which case nothing is made.
-bool CopyFile(const std::string &from, const std::string &to);
-
 bool WriteNewFile(const std::string &path, const std::string &contents);
 bool ReadWholeFile(const std::string &path, std::string &contents);
 

@@ -22,7 +22,8 @@ namespace {
 // below, and the run's log file and scratch belong to this process.
 const char *const REPLACED[] = {"QUORVANTIS_PROPERTIES", "QUORVANTIS_OEMINFO", "QUORVANTIS_OVERLAY",
                                 "QUORVANTIS_LOG", "QUORVANTIS_TOOL_LOG", "QUORVANTIS_TOOL_OWNER",
-                                "QUORVANTIS_TOOL_PARENT"};
+                                "QUORVANTIS_TOOL_PARENT", "QUORVANTIS_TOOL_STORE_UNUSED",
+                                "QUORVANTIS_TOOL_STORE_UNUSED_FILE"};
 
 size_t Cores()
 {
