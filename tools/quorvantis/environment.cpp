@@ -19,6 +19,7 @@
 #include "tools/quorvantis/command_table.h"
 #include "tools/quorvantis/image_file.h"
 #include "tools/quorvantis/image_free_run.h"
+#include "tools/quorvantis/run_lifetime.h"
 #include "tools/quorvantis/scratch.h"
 
 namespace qvtool {
@@ -179,7 +180,14 @@ void RestartWithEnvironment(int argc, char **argv, char **envp)
         env.push_back(&entry[0]);
     }
     env.push_back(nullptr);
+    const bool madeScratch = FindIn(envp, TOOL_SCRATCH) == nullptr && FindIn(env.data(), TOOL_SCRATCH) != nullptr;
+    if (madeScratch) {
+        HoldBackEndingSignals();
+    }
     execve(SelfPath(), argv, env.data());
+    if (madeScratch) {
+        ReleaseEndingSignals();
+    }
     // Under user-mode emulation without a binfmt handler the program cannot
     // start itself again; main applies the environment instead, so every
     // call from there on reads the image, and only the load-time step saw

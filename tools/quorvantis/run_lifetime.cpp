@@ -110,6 +110,20 @@ std::string ParentEntry()
     return std::string(TOOL_PARENT) + "=" + std::to_string(getpid());
 }
 
+void HoldBackEndingSignals()
+{
+    const sigset_t set = GuardedSet();
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+void ReleaseEndingSignals()
+{
+    const int saved = errno;
+    const sigset_t set = GuardedSet();
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    errno = saved;
+}
+
 void GuardScratchDir(const std::string &dir)
 {
     State().scratch = dir;
@@ -137,12 +151,15 @@ bool ChildSpawnAttributes(posix_spawnattr_t &attributes)
     return true;
 }
 
-bool AddChild(pid_t pid)
+bool StartChild(const std::function<bool(pid_t &)> &start, pid_t &pid)
 {
     RunState &state = State();
     std::lock_guard<std::mutex> hold(state.lock);
     if (state.ending) {
-        kill(pid, SIGTERM);
+        errno = EINTR;
+        return false;
+    }
+    if (!start(pid)) {
         return false;
     }
     state.children.push_back(pid);

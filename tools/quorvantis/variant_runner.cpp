@@ -159,17 +159,15 @@ bool RunVariantProcesses(const VariantSetting &setting, const std::vector<Varian
             const std::string dir = setting.scratch + "/variant-" + std::to_string(next);
             std::vector<std::string> env;
             pid_t pid = 0;
-            if (!Prepare(setting, variants[next], dir, env) || !Spawn(setting, dir, env, pid)) {
+            const auto start = [&](pid_t &child) {
+                return Prepare(setting, variants[next], dir, env) && Spawn(setting, dir, env, child);
+            };
+            if (!StartChild(start, pid)) {
                 error = "cannot run variant " + std::to_string(next + 1) + ": " + strerror(errno);
                 ok = false;
                 break;
             }
             running[pid] = next++;
-            if (!AddChild(pid)) {
-                error = "the run is ending";
-                ok = false;
-                break;
-            }
         }
         int status = 0;
         const pid_t done = waitpid(-1, &status, 0);
@@ -194,6 +192,7 @@ bool RunVariantProcesses(const VariantSetting &setting, const std::vector<Varian
         std::string text;
         if (ok && (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !ReadWholeFile(dir + "/row", text) ||
                    !DecodeRow(text, setting.names, rows[index]))) {
+            WaitWhileEnding(); // a child the guard passed a signal to
             error = "variant " + std::to_string(index + 1) + " failed: " + FirstLine(dir + "/err");
             ok = false;
         }
