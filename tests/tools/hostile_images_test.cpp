@@ -334,7 +334,8 @@ TEST(HostileImages, NoCrashNoHangNoWriteIntoTheImageNoReadOutsideIt)
 {
     QV_REQUIRE_DEVICE_ROOT();
     const unsigned long seed = FromEnvironment("QUORVANTIS_HOSTILE_SEED", 25);
-    const unsigned long images = FromEnvironment("QUORVANTIS_HOSTILE_IMAGES", 24);
+    // Fewer under a sanitizer, whose runs take several times as long.
+    const unsigned long images = FromEnvironment("QUORVANTIS_HOSTILE_IMAGES", SANITIZED ? 12 : 24);
     qvtest::TempDir work;
     const std::string outside = work.path() + "/outside";
     MakeOutside(outside);
