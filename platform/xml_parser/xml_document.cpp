@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/unique_fd.h"
+#include "linear_attributes.h"
 #include "platform/shared/read_all.h"
 #include "xml_parser_internal.h"
 
@@ -121,6 +122,7 @@ int ParseDocument(const std::string &content, xmlDocPtr &doc)
     ParseState state;
     ctxt->_private = &state;
     ctxt->sax->entityDecl = InternalEntityDeclOnly;
+    ctxt->sax->startElementNs = StartElementWithLinearAttributes;
     ctxt->sax->resolveEntity = ResolveNothing;
     ctxt->sax->externalSubset = SkipExternalSubset;
     ctxt->sax->serror = DropError;

@@ -1,7 +1,11 @@
 #include <unistd.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 
 #include <gmock/gmock.h>
@@ -167,6 +171,16 @@ TEST_F(CheckCommand, EachPlantedMistakeGivesItsOneFinding)
          "", 0,
          "warning row-shadowed " + XML + ":7: row 4 (boardId=\"8563\" vendorCountry=\"cmcciot/cn\" "
          "countryId=\"GB\") can never be chosen: row 3 at line 6 (boardId=\"all\" vendorCountry=\"all\" "
+         "countryId=\"GB\") comes first and matches every device it matches\n"},
+        {__LINE__, "of the rows that shadow a row, the first is named; a repeated row is shadowed by its first",
+         {{"8563", "all", "GB", "uk"}, {"all", "cmcciot/cn", "GB", "uk"}, {"8563", "cmcciot/cn", "GB", "cmcc"},
+          {"all", "cmcciot/cn", "GB", "uk"}},
+         "", 0,
+         "warning row-shadowed " + XML + ":6: row 3 (boardId=\"8563\" vendorCountry=\"cmcciot/cn\" "
+         "countryId=\"GB\") can never be chosen: row 1 at line 4 (boardId=\"8563\" vendorCountry=\"all\" "
+         "countryId=\"GB\") comes first and matches every device it matches\n"
+         "warning row-shadowed " + XML + ":7: row 4 (boardId=\"all\" vendorCountry=\"cmcciot/cn\" "
+         "countryId=\"GB\") can never be chosen: row 2 at line 5 (boardId=\"all\" vendorCountry=\"cmcciot/cn\" "
          "countryId=\"GB\") comes first and matches every device it matches\n"},
         {__LINE__, "a row with a wildcard is not shadowed by a narrower one",
          {{"8563", "cmcciot/cn", "GB", "uk"}, {"all", "cmcciot/cn", "GB", "uk"}}, "", 0, ""},
@@ -489,6 +503,54 @@ TEST_F(CheckCommand, NoParameterRootIsAnError)
                           "/odm/etc/acdbdata/, /product/etc/acdbdata/, /vendor/etc/acdbdata/, "
                           "/system/etc/acdbdata/ is a readable directory: the library hands every file name back "
                           "unchanged\n");
+}
+
+// Nothing at data/properties may stall or fail a run: a store that is no
+// file of a store's size is a finding of check, and the others go on
+// without it, saying so in one line.
+TEST_F(CheckCommand, PropertyStoreThatIsNoStoreIsAFindingAndStallsNothing)
+{
+    const std::string store = image_.path() + "/data/properties";
+    const struct {
+        int line;
+        const char *what;
+        void (*plant)(const std::string &);
+        std::string problem;
+    } cases[] = {
+        {__LINE__, "a FIFO", [](const std::string &path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         "is not a regular file"},
+        {__LINE__, "a directory", [](const std::string &path) { fs::create_directories(path + "/x"); },
+         "is not a regular file"},
+        // Sparse: the size is what counts, not the blocks.
+        {__LINE__, "a store of 2 MiB", [](const std::string &path) {
+             std::ofstream(path) << "persist.sys.locale=en-GB\n";
+             ASSERT_EQ(truncate(path.c_str(), 2 << 20), 0);
+         }, "is larger than 1 MiB"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line << ": " << c.what);
+        fs::remove_all(store);
+        CleanRegionImage();
+        fs::remove_all(store);
+        c.plant(store);
+        const qvtest::ProgramResult text = Check();
+        EXPECT_EQ(text.status, 1);
+        // The image's store is named to the tool by QUORVANTIS_PROPERTIES here.
+        EXPECT_THAT(text.out, MatchesRegex("error property-store " + store + ": the property store " +
+                                           c.problem + ": the tool reads it as no store, .*\n(.*\n)*"));
+        const qvtest::ProgramResult json = Check({"--json"});
+        EXPECT_EQ(json.status, 1);
+        EXPECT_THAT(json.out, testing::HasSubstr("\"kind\": \"property-store\""));
+        std::vector<std::string> argv = {QV_TOOL_PATH, "inspect", "--json"};
+        if (*QV_TOOL_EMULATOR != '\0') {
+            argv.insert(argv.begin(), QV_TOOL_EMULATOR);
+        }
+        const qvtest::ProgramResult inspect = qvtest::RunProgram(argv);
+        EXPECT_EQ(inspect.status, 0);
+        EXPECT_THAT(inspect.out, testing::StartsWith("{\n  \"board\": \"8563\",\n"));
+        EXPECT_EQ(inspect.err, "quorvantis: the property store " + store + " " + c.problem +
+                                   ": the run goes on without one\n");
+    }
 }
 
 // An image with a malformed XML, and a region-table image, where the library

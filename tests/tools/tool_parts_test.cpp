@@ -2,6 +2,8 @@
 // a variant lays, how a run ended, and the scratch directories of runs.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,11 +12,12 @@
 #include <cstring>
 
 #include "tests/support/temp_dir.h"
+#include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/csv_reader.h"
 #include "tools/quorvantis/json_writer.h"
 #include "tools/quorvantis/run_status.h"
-#include "tools/quorvantis/sequence_diff.h"
 #include "tools/quorvantis/scratch.h"
+#include "tools/quorvantis/sequence_diff.h"
 #include "tools/quorvantis/variant_plan.h"
 
 namespace {
@@ -61,6 +64,53 @@ TEST(JsonWriter, PlacesCommasAndIndents)
     json.Number(-3);
     json.EndArray();
     EXPECT_EQ(text, "[\n  {\n    \"a\": null,\n    \"b\": [],\n    \"c\": true\n  },\n  -3\n]\n");
+}
+
+// A string that cannot hold its bytes exactly carries them beside it: a
+// lone 0xFF and a valid "\u00ff" give the same string.
+TEST(JsonWriter, AddsTheExactBytesOfAStringThatIsNotUtf8)
+{
+    std::string text;
+    qvtool::JsonWriter json(text);
+    json.BeginObject();
+    json.Key("name");
+    json.String("a\xff");
+    json.Key("path");
+    json.String("\xc3\xbf");
+    json.Key("files");
+    json.BeginArray();
+    json.String("\x9b");
+    json.EndArray();
+    json.EndObject();
+    EXPECT_EQ(text, "{\n  \"name\": \"a\\u00ff\",\n  \"name_bytes\": \"61ff\",\n  \"path\": \"\xc3\xbf\",\n"
+                    "  \"files\": [\n    \"\\u009b\"\n  ]\n}\n");
+}
+
+TEST(VisibleText, EscapesControlsAndBytesThatAreNotUtf8)
+{
+    const struct {
+        int line;
+        std::string text;
+        bool newlineAsHex;
+        std::string shown;
+    } cases[] = {
+        {__LINE__, "V1.0.3\n", false, "V1.0.3\\n"},
+        {__LINE__, "a\nb", true, "a\\x0Ab"},
+        {__LINE__, std::string("\0\x1b\x7f", 3), false, "\\x00\\x1B\\x7F"},
+        {__LINE__, "caf\xc3\xa9 \xf0\x9f\x8e\xb5", false, "caf\xc3\xa9 \xf0\x9f\x8e\xb5"},
+        // A lone 8-bit CSI, a stray continuation, an overlong form, a cut
+        // sequence, a surrogate.
+        {__LINE__, "\x9b" "31m", false, "\\x9B" "31m"},
+        {__LINE__, "\x80", false, "\\x80"},
+        {__LINE__, "\xc0\xaf", false, "\\xC0\\xAF"},
+        {__LINE__, "x\xe2\x82", false, "x\\xE2\\x82"},
+        {__LINE__, "\xed\xa0\x80", false, "\\xED\\xA0\\x80"},
+        {__LINE__, "\xff\xc3\xbf", false, "\\xFF\xc3\xbf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(qvtool::VisibleText(c.text, c.newlineAsHex), c.shown);
+    }
 }
 
 TEST(ReadCsv, ReadsFieldsAsRfc4180Does)
@@ -163,6 +213,7 @@ TEST(DescribeRunEnd, NamesTheSignalOrTheExitStatus)
     EXPECT_EQ(qvtool::DescribeRunEnd(StatusOfAChildThat([] {}), ""), "it reported no whole row");
 }
 
+
 TEST(BoardNodeBytes, SpellsTheIdentifierInTheCellsLowBytes)
 {
     const struct {
@@ -207,22 +258,54 @@ bool Exists(const std::string &path)
     return lstat(path.c_str(), &info) == 0;
 }
 
-TEST(MakeScratchDir, RemovesTheDirectoriesOfRunsNoLongerAlive)
+// A run holds the lock of its directory for its life; only a directory
+// whose lock can be taken is of a run that is gone, whatever its process id
+// says (another PID namespace may share the folder).
+TEST(MakeScratchDir, RemovesOnlyTheDirectoriesWhoseLockCanBeTaken)
 {
     qvtest::TempDir base;
-    const std::string live = "quorvantis-run." + std::to_string(getpid()) + ".live";
-    base.WriteFile("quorvantis-run.999999999.dead/properties", "a=b\n"); // beyond any process id
-    base.WriteFile(live + "/properties", "a=b\n");
-    base.WriteFile("quorvantis-run.notapid/properties", "a=b\n");
-    base.WriteFile("other.1/file", "");
+    qvtest::TempDir outside;
+    const std::string kept = outside.WriteFile("kept", "x");
+    base.WriteFile("quorvantis-run.1.gone/lock", "");
+    base.WriteFile("quorvantis-run.1.gone/variant-0/properties", "a=b\n");
+    base.MakeSymlink("quorvantis-run.1.gone/link", outside.path());
+    base.MakeSymlink("quorvantis-run.1.gone/variant-0/file", kept);
+    const std::string held = base.WriteFile("quorvantis-run.999999999.held/lock", "");
+    base.WriteFile("quorvantis-run.2.making/properties", "a=b\n"); // no lock yet
+    base.WriteFile("other.1/lock", "");
+    const int holder = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
     std::string dir;
-    ASSERT_TRUE(qvtool::MakeScratchDir(base.path(), dir));
+    std::string note;
+    ASSERT_TRUE(qvtool::MakeScratchDir(base.path(), dir, note));
+    close(holder);
+    EXPECT_EQ(note, "");
     EXPECT_EQ(dir.compare(0, base.path().size() + 1, base.path() + "/"), 0);
-    EXPECT_TRUE(Exists(dir));
-    EXPECT_FALSE(Exists(base.path() + "/quorvantis-run.999999999.dead"));
-    EXPECT_TRUE(Exists(base.path() + "/" + live));
-    EXPECT_TRUE(Exists(base.path() + "/quorvantis-run.notapid"));
+    EXPECT_TRUE(Exists(dir + "/lock"));
+    EXPECT_FALSE(Exists(base.path() + "/quorvantis-run.1.gone"));
+    EXPECT_TRUE(Exists(kept));
+    EXPECT_TRUE(Exists(held));
+    EXPECT_TRUE(Exists(base.path() + "/quorvantis-run.2.making"));
     EXPECT_TRUE(Exists(base.path() + "/other.1"));
+    // This process's own lock keeps its directory from a sweep of another.
+    std::string second;
+    ASSERT_TRUE(qvtool::MakeScratchDir(base.path(), second, note));
+    EXPECT_TRUE(Exists(dir + "/lock"));
+    qvtool::RemoveTree(dir);
+    qvtool::RemoveTree(second);
+    EXPECT_FALSE(Exists(dir));
+}
+
+TEST(MakeScratchDir, FallsBackFromAnUnusableTmpdirAndSaysSo)
+{
+    std::string dir;
+    std::string note;
+    ASSERT_TRUE(qvtool::MakeScratchDir("/nonexistent/tmp", dir, note));
+    EXPECT_EQ(note.rfind("TMPDIR /nonexistent/tmp is unusable (", 0), 0U) << note;
+    EXPECT_NE(note.find(dir.substr(0, dir.rfind('/'))), std::string::npos) << note;
+    qvtool::RemoveTree(dir);
+    EXPECT_FALSE(Exists(dir));
 }
 
 } // namespace

@@ -209,6 +209,36 @@ TEST_F(AudioXmlParser, EntitiesAreExpandedAndCdataIsText)
     EXPECT_EQ(Walk(doc, "-TNV", "extraPath"), Strings {"second"});
 }
 
+// The stand-in builds an element's attributes itself (libxml2's builder is
+// quadratic in their number); every one must read as libxml2's would.
+TEST_F(AudioXmlParser, ElementWithManyAttributesReadsEachOne)
+{
+    std::string attributes;
+    for (int i = 0; i < 20000; ++i) {
+        attributes += " a" + std::to_string(i) + "=\"v" + std::to_string(i) + "\"";
+    }
+    ParseXml doc(Write("<?xml version=\"1.0\"?>\n<!DOCTYPE cfg [<!ENTITY e \"cn\">]>\n"
+                       "<cfg xmlns:v=\"urn:vendor\"><NV" + attributes +
+                       " v:x=\"declared\" u:x=\"undeclared\" ent=\"a&e;b\" empty=\"\"/><NV a0=\"next\"/></cfg>"));
+    ASSERT_TRUE(doc.IsValid());
+    ASSERT_EQ(doc.GetFirstNode("-TNV"), 0);
+    const std::pair<std::string, std::string> reads[] = {
+        {"a0", "v0"}, {"a9999", "v9999"}, {"a19999", "v19999"}, {"v:x", "declared"}, {"u:x", "undeclared"},
+        {"ent", "acnb"}, {"empty", ""},
+    };
+    for (const auto &read : reads) {
+        SCOPED_TRACE(read.first);
+        std::string value = "<none>";
+        EXPECT_EQ(doc.GetPropValue(read.first, value), 0);
+        EXPECT_EQ(value, read.second);
+    }
+    std::string value;
+    EXPECT_NE(doc.GetPropValue("a20000", value), 0);
+    ASSERT_EQ(doc.GetNextNode("-TNV", true), 0);
+    EXPECT_EQ(doc.GetPropValue("a0", value), 0);
+    EXPECT_EQ(value, "next");
+}
+
 const char TYPED[] = R"(<T i="-12" hex="0x1F" nhex="-0x10" imin="-2147483648" iover="2147483648" sp=" 42 " plus="+5"
     u="4294967295" uover="4294967296" neg="-1" junk="12abc" empty="" dsign="--1" b1="true" b2="false" b3="TRUE"
     b4="1" b5=" true" i8="-128,0,127" i8over="128" i16="-32768, 32767" u16="0,65535" u16over="0,65536"

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tools/quorvantis/utf8_text.h"
+
 namespace qvtool {
 
 namespace {
@@ -95,10 +97,14 @@ bool ParseNumber(const std::string &text, long long min, long long max, long lon
 std::string VisibleText(const std::string &text, bool newlineAsHex)
 {
     std::string shown;
-    for (unsigned char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '\n' && !newlineAsHex) {
             shown += "\\n";
-        } else if (c < 0x20 || c == 0x7F) {
+        } else if (const size_t length = c >= 0x80 ? Utf8SequenceLength(text, i) : 0) {
+            shown.append(text, i, length);
+            i += length - 1;
+        } else if (c < 0x20 || c >= 0x7F) {
             char escaped[8];
             snprintf(escaped, sizeof(escaped), "\\x%02X", c);
             shown += escaped;

@@ -17,8 +17,10 @@ std::string HexLine(const std::vector<uint8_t> &bytes);
 // Sixteen bytes a line: offset, hex pairs, printable characters.
 std::string HexDump(const std::vector<uint8_t> &bytes);
 
-// The text with control characters written out ("\n", "\x1B"), for reports
-// that show values as read, a version's line end included. With
+// The text with control characters, and bytes at or above 0x80 that are
+// not part of valid UTF-8, written out ("\n", "\x1B", "\x9B": a lone 0x9B
+// is a terminal's CSI), for reports that show values as read, a version's
+// line end included; valid UTF-8 passes through. With
 // newlineAsHex, a line end is "\x0A" like every other control character.
 std::string VisibleText(const std::string &text, bool newlineAsHex = false);
 

@@ -4,6 +4,7 @@
 #include "config/cust_config.h"
 #include "tools/quorvantis/checks.h"
 #include "tools/quorvantis/commands.h"
+#include "tools/quorvantis/parser_library_probe.h"
 
 namespace qvtool {
 

@@ -2,6 +2,7 @@
 #include "tools/quorvantis/checks.h"
 #include "tools/quorvantis/joined.h"
 #include "tools/quorvantis/row_values.h"
+#include "tools/quorvantis/shadowing_rows.h"
 
 namespace qvtool {
 namespace {
@@ -69,11 +70,13 @@ void CheckCountryCodes(const CountryXml &country, const TableRow &row, Findings 
 }
 
 // Shadowing is the library's own matching: the earlier row matches the
-// later row's values, "all" included, so it matches every device the later does.
-void CheckShadowed(CustConfig &config, const CountryXml &country, size_t later, Findings &findings)
+// later row's values, "all" included, so it matches every device the later
+// does. The index narrows the earlier rows to those that can.
+void CheckShadowed(CustConfig &config, const CountryXml &country, size_t later, const ShadowingRows &earlierRows,
+                   Findings &findings)
 {
     const TableRow &row = country.rows[later];
-    for (size_t earlier = 0; earlier < later; ++earlier) {
+    for (size_t earlier : earlierRows.Candidates(row.values)) {
         const TableRow &first = country.rows[earlier];
         if (config.MatchExtraPath(first.values, row.values.boardId, row.values.vendorCountry,
                                   row.values.countryId)) {
@@ -111,10 +114,12 @@ void CheckRegionTable(CustConfig &config, const CountryXml &country, Findings &f
         return;
     }
     CheckUnreadRow(config, country, findings);
+    ShadowingRows earlierRows;
     for (size_t i = 0; i < country.rows.size(); ++i) {
         CheckExtraPath(config, country, country.rows[i], findings);
         CheckCountryCodes(country, country.rows[i], findings);
-        CheckShadowed(config, country, i, findings);
+        CheckShadowed(config, country, i, earlierRows, findings);
+        earlierRows.Add(country.rows[i].values, i);
     }
     CheckCeUnused(config, country, findings);
 }

@@ -17,7 +17,7 @@ namespace {
 std::string Problem(const XmlOutline &outline)
 {
     if (!outline.read) {
-        return "it cannot be read";
+        return "it " + (outline.unread.empty() ? std::string("cannot be read") : outline.unread);
     }
     if (outline.wellFormed) {
         return "it is well-formed, but the XML parser library refuses it (an external entity, or its size)";

@@ -26,6 +26,8 @@ void CheckEmptyExtraPaths(CustConfig &config, const CountryXml &country, Finding
 void CheckBoardNode(CustConfig &config, const CountryXml &country, Findings &findings);
 // ce-entry-incomplete, country-code: the CE country list.
 void CheckCeList(const CountryXml &country, Findings &findings);
+// property-store: a store the run could not use.
+void CheckPropertyStore(Findings &findings);
 // no-parameter-root, subdir-missing, file-missing.
 void CheckParamDirs(CustConfig &config, const CountryXml &country, Findings &findings);
 

@@ -11,6 +11,7 @@
 #include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/environment.h"
+#include "tools/quorvantis/image_file.h"
 #include "tools/quorvantis/image_tables.h"
 #include "tools/quorvantis/joined.h"
 #include "tools/quorvantis/json_writer.h"
@@ -57,7 +58,7 @@ bool RunImage(Image &image, const std::string &scratch, const std::vector<Varian
     setting.boardNode = BoardNodeToLay(CustConfig::Instance(), image.path);
     setting.names = names;
     const std::string store = quorvantis::HostPathIn(image.path, "/data/properties");
-    if (!ReadWholeFile(store, setting.store) && errno != ENOENT) {
+    if (ReadImageFile(store, PROPERTY_STORE_LIMIT, setting.store) == ImageFileStatus::FAILED) {
         error = "cannot read the property store " + store + ": " + strerror(errno);
         return false;
     }

@@ -17,6 +17,9 @@
 
 #include "common/device_root.h"
 #include "tools/quorvantis/command_table.h"
+#include "tools/quorvantis/image_file.h"
+#include "tools/quorvantis/image_free_run.h"
+#include "tools/quorvantis/run_lifetime.h"
 #include "tools/quorvantis/scratch.h"
 
 namespace qvtool {
@@ -26,6 +29,8 @@ constexpr const char *TOOL_LOG = "QUORVANTIS_TOOL_LOG";         // the --log fil
 constexpr const char *TOOL_SCRATCH = "QUORVANTIS_TOOL_SCRATCH"; // the run's scratch directory
 constexpr const char *TOOL_OWNER = "QUORVANTIS_TOOL_OWNER";     // pid of the process that removes it
 constexpr const char *TOOL_STORE = "QUORVANTIS_TOOL_STORE";     // the store the scratch copy was made from
+constexpr const char *TOOL_STORE_UNUSED = "QUORVANTIS_TOOL_STORE_UNUSED"; // why the image's store was not used
+constexpr const char *TOOL_STORE_UNUSED_FILE = "QUORVANTIS_TOOL_STORE_UNUSED_FILE"; // and its name
 constexpr const char *TOOL_RESTARTED = "QUORVANTIS_TOOL_RESTARTED";
 
 // The C library is not set up yet when preinit functions run: getenv and
@@ -62,6 +67,9 @@ bool MayWrite(const CommandLine &line, bool parsed)
 bool PlanEnvironment(const CommandLine &line, bool parsed, char **env, std::vector<Change> &changes,
                      std::string &error)
 {
+    if (NeedsNoImage(line, parsed)) {
+        return true;
+    }
     const char *root = FindIn(env, "QUORVANTIS_ROOT");
     if (root == nullptr || line.root != root) {
         changes.push_back({"QUORVANTIS_ROOT", line.root});
@@ -71,9 +79,16 @@ bool PlanEnvironment(const CommandLine &line, bool parsed, char **env, std::vect
     std::string scratch;
     if (!prepared && (readOnly || line.log)) {
         const char *tmp = FindIn(env, "TMPDIR");
-        if (!MakeScratchDir(tmp != nullptr ? tmp : "", scratch)) {
+        std::string note;
+        if (!MakeScratchDir(tmp != nullptr ? tmp : "", scratch, note)) {
             error = std::string("cannot make a scratch directory: ") + strerror(errno);
             return false;
+        }
+        // Said once, though the plan is made again where the restart fails.
+        static bool noted = false;
+        if (!note.empty() && !noted) {
+            noted = true;
+            fprintf(stderr, "quorvantis: %s\n", note.c_str());
         }
         changes.push_back({TOOL_SCRATCH, scratch});
         changes.push_back({TOOL_OWNER, std::to_string(getpid())});
@@ -82,13 +97,23 @@ bool PlanEnvironment(const CommandLine &line, bool parsed, char **env, std::vect
         const char *store = FindIn(env, "QUORVANTIS_PROPERTIES");
         const std::string original = !IsEmpty(store) ? store : quorvantis::HostPathIn(line.root, "/data/properties");
         const std::string copy = scratch + "/properties";
-        if (!original.empty() && !CopyFile(original, copy) && errno != ENOENT) {
+        // A store that is not a file of the size a store has is no store
+        // here: check reports it, the other commands say so and go on.
+        std::string text;
+        const ImageFileStatus status =
+            original.empty() ? ImageFileStatus::ABSENT : ReadImageFile(original, PROPERTY_STORE_LIMIT, text);
+        if (status == ImageFileStatus::FAILED ||
+            (status == ImageFileStatus::READ && !WriteNewFile(copy, text))) {
             error = "cannot copy the property store " + original + ": " + strerror(errno);
             RemoveTree(scratch);
             return false;
         }
+        if (status == ImageFileStatus::NOT_REGULAR || status == ImageFileStatus::TOO_LARGE) {
+            changes.push_back({TOOL_STORE_UNUSED, DescribeImageFileStatus(status, PROPERTY_STORE_LIMIT)});
+            changes.push_back({TOOL_STORE_UNUSED_FILE, !IsEmpty(store) ? store : "/data/properties"});
+        }
         changes.push_back({"QUORVANTIS_PROPERTIES", copy});
-        changes.push_back({TOOL_STORE, original});
+        changes.push_back({TOOL_STORE, status == ImageFileStatus::READ ? original : ""});
     }
     const char *current = FindIn(env, "QUORVANTIS_LOG");
     if (line.log && !prepared) {
@@ -124,6 +149,14 @@ void RestartWithEnvironment(int argc, char **argv, char **envp)
     CommandLine line;
     std::string error;
     const bool parsed = ParseCommandLine(argc, argv, FindIn(envp, "QUORVANTIS_ROOT"), line, error);
+    // Before the library's initializers, which read the image: these runs
+    // need none of it, and end here.
+    if (NeedsNoImage(line, parsed)) {
+        const int status = RunWithoutImage(line, parsed, error);
+        fflush(stdout);
+        fflush(stderr);
+        _exit(status);
+    }
     std::vector<Change> changes;
     if (!PlanEnvironment(line, parsed, envp, changes, error)) {
         fprintf(stderr, "quorvantis: %s\n", error.c_str());
@@ -147,7 +180,14 @@ void RestartWithEnvironment(int argc, char **argv, char **envp)
         env.push_back(&entry[0]);
     }
     env.push_back(nullptr);
+    const bool madeScratch = FindIn(envp, TOOL_SCRATCH) == nullptr && FindIn(env.data(), TOOL_SCRATCH) != nullptr;
+    if (madeScratch) {
+        HoldBackEndingSignals();
+    }
     execve(SelfPath(), argv, env.data());
+    if (madeScratch) {
+        ReleaseEndingSignals();
+    }
     // Under user-mode emulation without a binfmt handler the program cannot
     // start itself again; main applies the environment instead, so every
     // call from there on reads the image, and only the load-time step saw
@@ -199,10 +239,22 @@ std::string OriginalPropertyStore()
     return store != nullptr ? store : "";
 }
 
-void RemoveScratch()
+UnusedStore UnusedPropertyStore()
+{
+    const char *problem = getenv(TOOL_STORE_UNUSED);
+    const char *file = getenv(TOOL_STORE_UNUSED_FILE);
+    return UnusedStore {file != nullptr ? file : "", problem != nullptr ? problem : ""};
+}
+
+bool OwnsScratch()
 {
     const char *owner = getenv(TOOL_OWNER);
-    if (owner != nullptr && std::to_string(getpid()) == owner && !ScratchDir().empty()) {
+    return owner != nullptr && std::to_string(getpid()) == owner && !ScratchDir().empty();
+}
+
+void RemoveScratch()
+{
+    if (OwnsScratch()) {
         RemoveTree(ScratchDir());
     }
 }

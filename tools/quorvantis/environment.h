@@ -27,6 +27,16 @@ std::string ScratchDir();
 // image's own), empty when there is none.
 std::string OriginalPropertyStore();
 
+// The property store the run left unused, as no file of a store's size.
+struct UnusedStore {
+    std::string file;    // "/data/properties" in the image, or QUORVANTIS_PROPERTIES
+    std::string problem; // "is not a regular file"; empty when the store was used
+};
+UnusedStore UnusedPropertyStore();
+
+// Whether this process made the scratch directory, and so removes it.
+bool OwnsScratch();
+
 // Removes the scratch directory when this process made it.
 void RemoveScratch();
 

@@ -5,6 +5,7 @@
 #include "config/cust_config.h"
 #include "config/oem_vendor_country.h"
 #include "tools/quorvantis/board_node.h"
+#include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/customization_json.h"
 
@@ -25,9 +26,9 @@ struct Sourced {
 void Report(const char *fact, int result, const std::string &value, const std::string &source)
 {
     if (result == 0) {
-        printf("%s: %s (%s)\n", fact, value.c_str(), source.c_str());
+        printf("%s: %s (%s)\n", fact, VisibleText(value).c_str(), VisibleText(source).c_str());
     } else {
-        printf("%s: missing (%s)\n", fact, source.c_str());
+        printf("%s: missing (%s)\n", fact, VisibleText(source).c_str());
     }
 }
 

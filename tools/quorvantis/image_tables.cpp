@@ -12,6 +12,7 @@
 
 #include "common/device_root.h"
 #include "tools/quorvantis/environment.h"
+#include "tools/quorvantis/image_file.h"
 #include "tools/quorvantis/param_files.h"
 #include "tools/quorvantis/run_status.h"
 #include "tools/quorvantis/scratch.h"
@@ -146,7 +147,12 @@ bool ReadImageTablesOf(const std::string &image, const std::string &dir, ImageTa
     }
     // The load-time publication lands in a copy of the image's own store.
     const std::string store = dir + "/properties";
-    if (!CopyFile(quorvantis::HostPathIn(image, "/data/properties"), store) && errno != ENOENT) {
+    // One that is no store's file counts as none, as in every other run.
+    std::string storeText;
+    const ImageFileStatus storeStatus =
+        ReadImageFile(quorvantis::HostPathIn(image, "/data/properties"), PROPERTY_STORE_LIMIT, storeText);
+    if (storeStatus == ImageFileStatus::FAILED ||
+        (storeStatus == ImageFileStatus::READ && !WriteNewFile(store, storeText))) {
         error = "cannot copy the property store of " + image + ": " + strerror(errno);
         return false;
     }

@@ -7,6 +7,7 @@
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/customization.h"
 #include "tools/quorvantis/customization_json.h"
+#include "tools/quorvantis/parser_library_probe.h"
 
 namespace qvtool {
 namespace {
@@ -109,6 +110,7 @@ void PrintJson(const Customization &facts, const std::string &why, const Fact &p
 
 int RunInspect(const Invocation &invocation)
 {
+    WarnWithoutParserLibrary("inspect");
     CustConfig &config = CustConfig::Instance();
     const Customization facts = DecideCustomization(config, invocation.operands, true);
     const std::string why = Why(config, facts);

@@ -2,44 +2,9 @@
 
 #include <cstdio>
 
+#include "tools/quorvantis/utf8_text.h"
+
 namespace qvtool {
-namespace {
-
-// Length of the valid UTF-8 sequence at text[i], 0 when there is none.
-size_t Utf8Length(const std::string &text, size_t i)
-{
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    size_t length = 0;
-    unsigned min = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    unsigned code = lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code >= min && code <= 0x10FFFF && !surrogate ? length : 0;
-}
-
-} // namespace
-
 std::string JsonString(const std::string &text)
 {
     std::string out = "\"";
@@ -54,7 +19,7 @@ std::string JsonString(const std::string &text)
             out += "\\t";
         } else if (c >= 0x20 && c < 0x7F) {
             out += static_cast<char>(c);
-        } else if (const size_t length = c >= 0x80 ? Utf8Length(text, i) : 0) {
+        } else if (const size_t length = c >= 0x80 ? Utf8SequenceLength(text, i) : 0) {
             out.append(text, i, length);
             i += length - 1;
         } else {
@@ -65,6 +30,22 @@ std::string JsonString(const std::string &text)
     }
     return out + "\"";
 }
+
+namespace {
+
+std::string HexBytes(const std::string &bytes)
+{
+    static const char DIGITS[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(2 * bytes.size());
+    for (unsigned char c : bytes) {
+        hex += DIGITS[c >> 4];
+        hex += DIGITS[c & 0xF];
+    }
+    return hex;
+}
+
+} // namespace
 
 void JsonWriter::NewLine()
 {
@@ -129,12 +110,22 @@ void JsonWriter::Key(const std::string &key)
     BeforeValue();
     text_ += JsonString(key) + ": ";
     afterKey_ = true;
+    lastKey_ = key;
 }
 
 void JsonWriter::String(const std::string &value)
 {
+    const bool keyed = afterKey_;
     BeforeValue();
     text_ += JsonString(value);
+    // The string stands for bytes it cannot hold exactly (a lone 0xFF and a
+    // valid "\u00ff" read alike), so the exact bytes follow under a key of
+    // their own, for a consumer that must open the file they name.
+    if (keyed && !IsValidUtf8(value)) {
+        Key(lastKey_ + "_bytes");
+        afterKey_ = false;
+        text_ += '"' + HexBytes(value) + '"';
+    }
 }
 
 void JsonWriter::Null()

@@ -12,7 +12,10 @@ namespace qvtool {
 std::string JsonString(const std::string &text);
 
 // Writes one JSON value, indented by two blanks a level, into text. Keys and
-// values are given in order; the writer places commas and line breaks.
+// values are given in order; the writer places commas and line breaks. A
+// string value of a key that is not valid UTF-8 is followed by the key with
+// "_bytes" appended, whose value is the string's exact bytes in lower-case
+// hex: {"name": "\u00ff", "name_bytes": "ff"}.
 class JsonWriter {
 public:
     explicit JsonWriter(std::string &text) : text_(text) {}
@@ -36,6 +39,7 @@ private:
     std::string &text_;
     std::vector<bool> hasItems_; // per open container
     bool afterKey_ = false;
+    std::string lastKey_;
 };
 
 } // namespace qvtool

@@ -10,8 +10,9 @@
 #include "tools/quorvantis/command_table.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/environment.h"
+#include "tools/quorvantis/image_free_run.h"
 #include "tools/quorvantis/options.h"
-#include "tools/quorvantis/usage.h"
+#include "tools/quorvantis/run_lifetime.h"
 
 namespace {
 
@@ -30,26 +31,21 @@ void CopyRunLogToStderr()
 }
 
 // Runs what the command line asks for, or says why not; the exit status.
-int Run(const qvtool::CommandLine &line)
+int Run(const qvtool::CommandLine &line, bool parsed, const std::string &error)
 {
-    if (line.version) {
-        qvtool::PrintVersion(stdout);
-        return 0;
+    if (qvtool::NeedsNoImage(line, parsed)) {
+        return qvtool::RunWithoutImage(line, parsed, error);
     }
-    if (line.help) {
-        if (line.command != nullptr && line.command->run != qvtool::RunHelp) {
-            qvtool::PrintCommandUsage(*line.command, stdout);
-        } else {
-            qvtool::PrintUsage(stdout);
-        }
-        return 0;
+    struct stat info {};
+    if (stat(line.root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        fprintf(stderr, "quorvantis: device root %s is not a directory\n", line.root.c_str());
+        return 1;
     }
-    if (line.command->run != qvtool::RunHelp) {
-        struct stat info {};
-        if (stat(line.root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-            fprintf(stderr, "quorvantis: device root %s is not a directory\n", line.root.c_str());
-            return 1;
-        }
+    // check reports it as a finding.
+    const qvtool::UnusedStore unused = qvtool::UnusedPropertyStore();
+    if (!unused.problem.empty() && line.command->run != qvtool::RunCheck) {
+        fprintf(stderr, "quorvantis: the property store %s %s: the run goes on without one\n", unused.file.c_str(),
+                unused.problem.c_str());
     }
     return line.command->run(line.invocation);
 }
@@ -67,14 +63,13 @@ int main(int argc, char **argv)
     if (!qvtool::ApplyEnvironment(line, parsed)) {
         return 1;
     }
-    int status = 2;
-    if (parsed) {
-        status = Run(line);
-    } else {
-        fprintf(stderr, "quorvantis: %s\n", error.c_str());
+    if (qvtool::OwnsScratch()) {
+        qvtool::GuardScratchDir(qvtool::ScratchDir());
     }
+    const int status = Run(line, parsed, error);
     fflush(stdout);
     CopyRunLogToStderr();
+    qvtool::WaitWhileEnding();
     qvtool::RemoveScratch();
     return status;
 }

@@ -2,8 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <ftw.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,54 +10,121 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
+
+#include "common/remove_tree.h"
+#include "common/unique_fd.h"
 
 namespace qvtool {
 
 namespace {
 
 constexpr const char *PREFIX = "quorvantis-run.";
+constexpr const char *LOCK = "lock";
+constexpr const char *NEW_LOCK = "lock.new";
+constexpr int DIRECTORY_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
 
-// Scratch directories of runs that were killed: a run removes its own when it
-// ends, and its name carries its process id.
+// Removes the entry name of the directory open as base, and what lies below
+// it, following no link.
+void RemoveEntryTree(int base, const char *name)
+{
+    quorvantis::UniqueFd top(openat(base, name, DIRECTORY_FLAGS));
+    if (top.IsValid()) {
+        quorvantis::RemoveTreeBelow(std::move(top));
+    }
+    (void)unlinkat(base, name, AT_REMOVEDIR);
+}
+
+// Scratch directories of runs that ended without removing theirs (killed):
+// a run holds the lock of its own for as long as it, or a child of it,
+// lives, in whatever process namespace. A directory without a lock is left:
+// it may be one whose run is only making it.
 void RemoveStaleScratch(const std::string &base)
 {
-    DIR *entries = opendir(base.c_str());
+    quorvantis::UniqueFd baseFd(open(base.c_str(), DIRECTORY_FLAGS));
+    const int listingFd = baseFd.IsValid() ? fcntl(baseFd.Get(), F_DUPFD_CLOEXEC, 0) : -1;
+    DIR *entries = listingFd >= 0 ? fdopendir(listingFd) : nullptr;
     if (entries == nullptr) {
+        if (listingFd >= 0) {
+            close(listingFd);
+        }
         return;
     }
-    const size_t prefix = strlen(PREFIX);
+    std::vector<std::string> stale;
     while (const dirent *entry = readdir(entries)) {
-        const std::string name = entry->d_name;
-        const size_t dot = name.find('.', prefix);
-        if (name.compare(0, prefix, PREFIX) != 0 || dot == std::string::npos) {
+        if (strncmp(entry->d_name, PREFIX, strlen(PREFIX)) != 0) {
             continue;
         }
-        const std::string dir = base + "/" + name;
+        quorvantis::UniqueFd dir(openat(baseFd.Get(), entry->d_name, DIRECTORY_FLAGS));
         struct stat info {};
-        const long pid = strtol(name.c_str() + prefix, nullptr, 10);
-        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH && lstat(dir.c_str(), &info) == 0 &&
-            S_ISDIR(info.st_mode) && info.st_uid == getuid()) {
-            RemoveTree(dir);
+        if (!dir.IsValid() || fstat(dir.Get(), &info) != 0 || info.st_uid != getuid()) {
+            continue;
+        }
+        quorvantis::UniqueFd lock(openat(dir.Get(), LOCK, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        if (lock.IsValid() && flock(lock.Get(), LOCK_EX | LOCK_NB) == 0) {
+            stale.push_back(entry->d_name);
         }
     }
     closedir(entries);
+    for (const std::string &name : stale) {
+        RemoveEntryTree(baseFd.Get(), name.c_str());
+    }
+}
+
+// The lock of a fresh scratch directory, taken before it gets its name, so
+// that no sweep can take it first. It stays open across the restart, and
+// children inherit it: the lock is free only when the whole run is gone.
+bool TakeScratchLock(const std::string &dir)
+{
+    const std::string fresh = dir + "/" + NEW_LOCK;
+    const int fd = open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    if (flock(fd, LOCK_EX) != 0 || rename(fresh.c_str(), (dir + "/" + LOCK).c_str()) != 0) {
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+
+bool MakeScratchDirIn(const std::string &base, std::string &dir)
+{
+    std::string pattern = base + "/" + PREFIX + std::to_string(getpid()) + ".XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr) {
+        return false;
+    }
+    if (!TakeScratchLock(pattern)) {
+        const int saved = errno;
+        RemoveTree(pattern);
+        errno = saved;
+        return false;
+    }
+    dir = pattern;
+    RemoveStaleScratch(base);
+    return true;
 }
 
 } // namespace
 
-bool MakeScratchDir(const std::string &tmpDir, std::string &dir)
+bool MakeScratchDir(const std::string &tmpDir, std::string &dir, std::string &note)
 {
     // The library's load-time publication flushes the store it writes to
     // disk; on a memory file system that costs nothing, which is most of
     // what a run of variants takes.
-    const std::vector<std::string> bases =
-        tmpDir.empty() ? std::vector<std::string> {"/dev/shm", "/tmp"} : std::vector<std::string> {tmpDir};
-    for (const std::string &base : bases) {
-        std::string pattern = base + "/" + PREFIX + std::to_string(getpid()) + ".XXXXXX";
-        if (mkdtemp(&pattern[0]) != nullptr) {
-            dir = pattern;
-            RemoveStaleScratch(base);
+    note.clear();
+    if (!tmpDir.empty()) {
+        if (MakeScratchDirIn(tmpDir, dir)) {
+            return true;
+        }
+        note = "TMPDIR " + tmpDir + " is unusable (" + strerror(errno) + "): the scratch directory goes under ";
+    }
+    for (const char *base : {"/dev/shm", "/tmp"}) {
+        if (MakeScratchDirIn(base, dir)) {
+            note += note.empty() ? "" : base;
             return true;
         }
     }
@@ -111,30 +177,14 @@ bool WriteNewFile(const std::string &path, const std::string &contents)
     return close(fd) == 0;
 }
 
-bool CopyFile(const std::string &from, const std::string &to)
-{
-    std::string contents;
-    return ReadWholeFile(from, contents) && WriteNewFile(to, contents);
-}
-
-namespace {
-
-int RemoveEntry(const char *path, const struct stat *, int type, struct FTW *)
-{
-    if (type == FTW_DP) {
-        rmdir(path);
-    } else {
-        unlink(path);
-    }
-    return 0;
-}
-
-} // namespace
-
 void RemoveTree(const std::string &dir)
 {
-    constexpr int OPEN_DIRS = 16;
-    nftw(dir.c_str(), RemoveEntry, OPEN_DIRS, FTW_DEPTH | FTW_PHYS);
+    const size_t slash = dir.find_last_of('/');
+    const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : dir.substr(0, slash);
+    quorvantis::UniqueFd parentFd(open(parent.c_str(), DIRECTORY_FLAGS));
+    if (parentFd.IsValid()) {
+        RemoveEntryTree(parentFd.Get(), dir.c_str() + (slash == std::string::npos ? 0 : slash + 1));
+    }
 }
 
 } // namespace qvtool

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "tools/quorvantis/environment.h"
+#include "tools/quorvantis/run_lifetime.h"
 #include "tools/quorvantis/run_status.h"
 #include "tools/quorvantis/scratch.h"
 
@@ -22,7 +23,8 @@ namespace {
 // below, and the run's log file and scratch belong to this process.
 const char *const REPLACED[] = {"QUORVANTIS_PROPERTIES", "QUORVANTIS_OEMINFO", "QUORVANTIS_OVERLAY",
                                 "QUORVANTIS_LOG", "QUORVANTIS_TOOL_LOG", "QUORVANTIS_TOOL_OWNER",
-                                "QUORVANTIS_ROOT"};
+                                "QUORVANTIS_TOOL_PARENT", "QUORVANTIS_TOOL_STORE_UNUSED",
+                                "QUORVANTIS_TOOL_STORE_UNUSED_FILE", "QUORVANTIS_ROOT"};
 
 size_t Cores()
 {
@@ -79,6 +81,7 @@ bool Prepare(const VariantSetting &setting, const Variant &variant, const std::s
     env.push_back("QUORVANTIS_ROOT=" + setting.root);
     env.push_back("QUORVANTIS_PROPERTIES=" + dir + "/properties");
     env.push_back("QUORVANTIS_LOG=" + (setting.log ? dir + "/log" : std::string("/dev/null")));
+    env.push_back(ParentEntry());
     if (variant.vendorCountry.given) {
         if (mkdir((dir + "/oeminfo").c_str(), 0700) != 0 ||
             !WriteNewFile(dir + "/oeminfo/18.bin", variant.vendorCountry.value)) {
@@ -128,7 +131,13 @@ bool Spawn(const VariantSetting &setting, const std::string &dir, std::vector<st
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, row.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int result = posix_spawn(&pid, SelfPath(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawnattr_t attributes;
+    if (!ChildSpawnAttributes(attributes)) {
+        posix_spawn_file_actions_destroy(&actions);
+        return false;
+    }
+    const int result = posix_spawn(&pid, SelfPath(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     errno = result;
     return result == 0;
@@ -157,7 +166,10 @@ bool RunVariantProcesses(const VariantSetting &setting, const std::vector<Varian
             const std::string dir = setting.scratch + "/variant-" + std::to_string(next);
             std::vector<std::string> env;
             pid_t pid = 0;
-            if (!Prepare(setting, variants[next], dir, env) || !Spawn(setting, dir, env, pid)) {
+            const auto start = [&](pid_t &child) {
+                return Prepare(setting, variants[next], dir, env) && Spawn(setting, dir, env, child);
+            };
+            if (!StartChild(start, pid)) {
                 error = "cannot run variant " + std::to_string(next + 1) + ": " + strerror(errno);
                 ok = false;
                 break;
@@ -170,10 +182,13 @@ bool RunVariantProcesses(const VariantSetting &setting, const std::vector<Varian
             if (errno == EINTR) {
                 continue;
             }
+            // A signal ending the run reaps them itself, and says nothing.
+            WaitWhileEnding();
             error = std::string("lost the variant runs: ") + strerror(errno);
             ok = false;
             break;
         }
+        RemoveChild(done);
         auto found = running.find(done);
         if (found == running.end()) {
             continue;
@@ -184,6 +199,7 @@ bool RunVariantProcesses(const VariantSetting &setting, const std::vector<Varian
         std::string text;
         if (ok && (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !ReadWholeFile(dir + "/row", text) ||
                    !DecodeRow(text, setting.names, rows[index]))) {
+            WaitWhileEnding(); // a child the guard passed a signal to
             error = "variant " + std::to_string(index + 1) + " failed: " + DescribeRunEnd(status, FirstLine(dir + "/err"));
             ok = false;
         }

@@ -7,6 +7,7 @@
 #include "config/cust_config.h"
 #include "tools/quorvantis/board_node.h"
 #include "tools/quorvantis/environment.h"
+#include "tools/quorvantis/image_file.h"
 #include "tools/quorvantis/scratch.h"
 #include "tools/quorvantis/variant_runner.h"
 
@@ -39,8 +40,11 @@ bool DecideVariants(const std::vector<Variant> &variants, const std::vector<std:
         error = "the run has no scratch directory for the variants";
         return false;
     }
+    // The image's store again, as it was copied: one that changed since
+    // into something no store is counts as none.
     const std::string store = OriginalPropertyStore();
-    if (!store.empty() && !ReadWholeFile(store, setting.store) && errno != ENOENT) {
+    if (!store.empty() &&
+        ReadImageFile(store, PROPERTY_STORE_LIMIT, setting.store) == ImageFileStatus::FAILED) {
         error = "cannot read the property store " + store;
         return false;
     }

@@ -5,6 +5,7 @@
 #include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
 #include "tools/quorvantis/param_files.h"
+#include "tools/quorvantis/parser_library_probe.h"
 #include "tools/quorvantis/customization_json.h"
 #include "tools/quorvantis/variant_session.h"
 
@@ -125,6 +126,7 @@ int RunVariants(const Invocation &invocation)
         fprintf(stderr, "quorvantis: variants: %s\n", error.c_str());
         return planned == PlanResult::UNREADABLE ? 1 : 2;
     }
+    WarnWithoutParserLibrary("variants");
     std::vector<std::string> names = invocation.operands;
     if (invocation.Has("--all-files")) {
         for (const std::string &name : ParamFileNames(CustConfig::Instance().GetRootPath())) {

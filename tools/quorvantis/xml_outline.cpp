@@ -5,10 +5,10 @@
 #include <libxml/tree.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
 #include "common/device_root.h"
+#include "platform/xml_parser/linear_attributes.h"
+#include "tools/quorvantis/image_file.h"
 
 namespace qvtool {
 namespace {
@@ -116,7 +116,9 @@ XmlGroup ReadGroup(xmlDocPtr doc, const char *name)
         XmlEntry entry;
         entry.line = static_cast<int>(xmlGetLineNo(child));
         for (const xmlAttr *attr = child->properties; attr != nullptr; attr = attr->next) {
-            xmlChar *value = xmlNodeListGetString(doc, attr->children, 1);
+            // Not in line: an entity reference stays "&name;" rather than
+            // being expanded, which a small file can make cost gigabytes.
+            xmlChar *value = xmlNodeListGetString(doc, attr->children, 0);
             entry.attributes.emplace(QualifiedName(attr->ns, attr->name),
                                      value != nullptr ? reinterpret_cast<const char *>(value) : "");
             xmlFree(value);
@@ -131,12 +133,13 @@ XmlGroup ReadGroup(xmlDocPtr doc, const char *name)
 XmlOutline ReadXmlOutline(const std::string &devicePath)
 {
     XmlOutline outline;
-    std::ifstream in(quorvantis::HostPath(devicePath), std::ios::binary);
-    if (!in.is_open()) {
+    std::string content;
+    const ImageFileStatus status = ReadImageFile(quorvantis::HostPath(devicePath), IMAGE_XML_LIMIT, content);
+    if (status != ImageFileStatus::READ) {
+        outline.unread = DescribeImageFileStatus(status, IMAGE_XML_LIMIT);
         return outline;
     }
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || content.size() > static_cast<size_t>(INT32_MAX)) {
+    if (content.size() > static_cast<size_t>(INT32_MAX)) {
         return outline;
     }
     outline.read = true;
@@ -146,12 +149,13 @@ XmlOutline ReadXmlOutline(const std::string &devicePath)
         outline.error = "libxml2 cannot make a parser";
         return outline;
     }
-    // Entities are not substituted, so nothing outside the file is read;
-    // attribute values still show internal entities' text.
+    // Entities are not substituted, so nothing outside the file is read,
+    // and attribute values show a reference as written.
     xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES);
     FirstError first;
     ctxt->_private = &first;
     ctxt->sax->serror = KeepFirstError;
+    ctxt->sax->startElementNs = xmlparser::StartElementWithLinearAttributes;
     ctxt->sax->warning = nullptr;
     ctxt->sax->error = nullptr;
     xmlParseDocument(ctxt);

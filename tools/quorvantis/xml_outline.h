@@ -36,6 +36,7 @@ struct XmlGroup {
 // this only says where in the text to look.
 struct XmlOutline {
     bool read = false;       // the file could be read
+    std::string unread;      // else why not, when known: "is larger than 16 MiB"
     bool wellFormed = false;
     int errorLine = 0;       // of the first error, when not well-formed
     int errorColumn = 0;
