@@ -133,6 +133,13 @@ int CallOurs(const Conversion *c, const std::string &input, const std::string &f
     }
 }
 
+// An input separator, noting in glued when it is empty.
+const char *Noted(const char *separator, bool &glued)
+{
+    glued = glued || *separator == '\0';
+    return separator;
+}
+
 TEST(SscanfSBesidePlatformSscanf, SameResultsAndStoredValues)
 {
     const char *formatSeparators[] = {" ", "", ",", " ,", " :"};
@@ -152,9 +159,7 @@ TEST(SscanfSBesidePlatformSscanf, SameResultsAndStoredValues)
             format += (i == 0 ? "" : formatSeparators[g.Below(5)]) + c.text;
             // Now and then a token of another kind, to provoke matching failures.
             Kind tokenKind = g.Below(8) == 0 ? static_cast<Kind>(g.Below(KINDS)) : c.kind;
-            const char *separator = i == 0 ? "" : inputSeparators[g.Below(6)];
-            glued = glued || (i > 0 && *separator == '\0');
-            input += separator + g.Token(tokenKind, c.setIndex);
+            input += (i == 0 ? "" : Noted(inputSeparators[g.Below(6)], glued)) + g.Token(tokenKind, c.setIndex);
         }
         if (Below(g, 3) == 0) {
             input += " tail";
