@@ -45,7 +45,7 @@ libxml2_files=(
 log() { echo "aarch64-musl-runtimes: $*"; }
 fail() { echo "aarch64-musl-runtimes: $*" >&2; exit 1; }
 
-for tool in clang clang++ ld.lld cmake dpkg-source patch sha256sum; do
+for tool in clang clang++ ld.lld cmake dpkg-source patch sha256sum flock; do
   command -v "$tool" >/dev/null || fail "no $tool (.ci/install-deps installs it)"
 done
 headers_version=$(dpkg-query -W -f='${Version}' linux-libc-dev:arm64 2>/dev/null) \
@@ -102,6 +102,11 @@ point_link() {
   mkdir -p "$(dirname "$link")"
   ln -sfn "$prefix" "$link.new" && mv -T "$link.new" "$link"
 }
+
+# One build at a time per cache: another clone may be laying the same entry.
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9
 
 if intact "$prefix"; then
   point_link
