@@ -27,6 +27,9 @@ function(expect_failure case library platform)
   endforeach()
 endfunction()
 
+if(NOT EXISTS "${GLIBC_LIBRARY}")
+  message(FATAL_ERROR "no ${GLIBC_LIBRARY}: run cmake/arm64-libcxx-sysroot.sh (.ci/install-deps does)")
+endif()
 expect_failure("built for glibc" ${GLIBC_LIBRARY} "${PLATFORM}"
   "glibc's own: U __isoc99_sscanf@GLIBC_" "glibc's own: U __vsnprintf_chk@GLIBC_")
 
