@@ -144,8 +144,11 @@ while read -r patch; do
   # Only patches that touch nothing but the runtimes' own sources apply here.
   dirs=$(sed -n 's|^+++ [^/]*/\([^/]*\)/.*|\1|p' "$llvm/debian/patches/$patch" | sort -u)
   if [ -n "$dirs" ] && ! grep -qvxE 'libcxx|libcxxabi|libunwind' <<<"$dirs"; then
-    # Parts that patch the tests, which are not extracted, are dropped.
-    patch -d "$llvm" -p1 -s -f --no-backup-if-mismatch -r - < "$llvm/debian/patches/$patch" >/dev/null || true
+    # Parts that patch the tests, which are not extracted, find no file and
+    # are dropped; a hunk that fails on a source file stops the build.
+    if patch -d "$llvm" -p1 -f --no-backup-if-mismatch -r - < "$llvm/debian/patches/$patch" 2>&1 | grep -q 'FAILED'; then
+      fail "Debian's $patch does not apply"
+    fi
   fi
 done < "$llvm/debian/patches/series"
 
