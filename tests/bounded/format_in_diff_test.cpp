@@ -1,7 +1,12 @@
 // sscanf_s beside the platform's sscanf on generated formats and inputs, over
 // the conversions where both contracts agree: same result, same bytes stored.
+// The reference is glibc. On another C library, inputs where a number runs
+// into the next one (and can overflow a signed destination, which musl fills
+// with all ones rather than saturating) are left out, and the saturation is
+// checked against values stated here.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -128,6 +133,13 @@ int CallOurs(const Conversion *c, const std::string &input, const std::string &f
     }
 }
 
+// An input separator, noting in glued when it is empty.
+const char *Noted(const char *separator, bool &glued)
+{
+    glued = glued || *separator == '\0';
+    return separator;
+}
+
 TEST(SscanfSBesidePlatformSscanf, SameResultsAndStoredValues)
 {
     const char *formatSeparators[] = {" ", "", ",", " ,", " :"};
@@ -138,6 +150,7 @@ TEST(SscanfSBesidePlatformSscanf, SameResultsAndStoredValues)
         Conversion conversions[CONVERSIONS];
         std::string format;
         std::string input = Below(g, 4) == 0 ? "  " : "";
+        bool glued = false; // a token right after the one before it
         for (int i = 0; i < CONVERSIONS; ++i) {
             Conversion &c = conversions[i];
             c.kind = static_cast<Kind>(g.Below(KINDS));
@@ -146,7 +159,7 @@ TEST(SscanfSBesidePlatformSscanf, SameResultsAndStoredValues)
             format += (i == 0 ? "" : formatSeparators[g.Below(5)]) + c.text;
             // Now and then a token of another kind, to provoke matching failures.
             Kind tokenKind = g.Below(8) == 0 ? static_cast<Kind>(g.Below(KINDS)) : c.kind;
-            input += (i == 0 ? "" : inputSeparators[g.Below(6)]) + g.Token(tokenKind, c.setIndex);
+            input += (i == 0 ? "" : Noted(inputSeparators[g.Below(6)], glued)) + g.Token(tokenKind, c.setIndex);
         }
         if (Below(g, 3) == 0) {
             input += " tail";
@@ -156,12 +169,27 @@ TEST(SscanfSBesidePlatformSscanf, SameResultsAndStoredValues)
         int ourResult = CallOurs(conversions, input, format, &ours);
         int theirResult = sscanf(input.c_str(), format.c_str(), theirs.bytes[0], theirs.bytes[1], theirs.bytes[2]);
         SCOPED_TRACE(testing::Message() << "format \"" << format << "\" input \"" << input << "\"");
+#if !defined(__GLIBC__)
+        if (glued) {
+            continue;
+        }
+#endif
         ASSERT_EQ(ourResult, theirResult);
         ASSERT_EQ(0, memcmp(ours.bytes, theirs.bytes, sizeof(ours.bytes)));
         agreed += ourResult > 0;
     }
     // The generator must reach successful conversions, not only failures.
     EXPECT_GT(agreed, 10000);
+}
+
+// Signed 64-bit destinations saturate on overflow, as glibc's sscanf does.
+TEST(SscanfSBesidePlatformSscanf, SignedOverflowSaturates)
+{
+    long long a = 0;
+    long long b = 0;
+    EXPECT_EQ(sscanf_s("0x934e624013144260023 -99999999999999999999", "%lli%lld", &a, &b), 2);
+    EXPECT_EQ(a, LLONG_MAX);
+    EXPECT_EQ(b, LLONG_MIN);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "bounded/bounded.h"
@@ -299,9 +300,14 @@ TEST(SscanfS, WideDestinationsFromNarrowInput)
     wchar_t one = 0;
     EXPECT_EQ(sscanf_s("Z", "%C", &one, 1u), 1);
     EXPECT_EQ(one, L'Z');
-    // In the C locale a byte above 0x7F cannot be converted.
+    // Multibyte conversion is the platform's: in the C locale glibc refuses a
+    // byte above 0x7F, which becomes '?', and musl maps it to U+DFE9.
+    wchar_t platform = 0;
+    mbstate_t state {};
+    const size_t converted = mbrtowc(&platform, "\xE9", 1, &state);
+    const wchar_t expected = converted == static_cast<size_t>(-1) || converted == static_cast<size_t>(-2) ? L'?' : platform;
     EXPECT_EQ(sscanf_s("a\xE9z", "%ls", wide, 4u), 1);
-    EXPECT_EQ(std::wstring(wide), L"a?z");
+    EXPECT_EQ(std::wstring(wide), std::wstring(L"a") + expected + L"z");
 }
 
 TEST(SscanfS, CountOfConsumedCharacters)
@@ -480,7 +486,9 @@ namespace {
 // Strings and sets read a block of 16 bytes at a time. Every input ends
 // right before a guard page, at every length around the block size, so a
 // read past the terminator faults (and AddressSanitizer sees the rest); the
-// results are glibc's sscanf with the same width.
+// results are glibc's sscanf with the same width. Where glibc is not the C
+// library, %20c over fewer than 20 characters is checked against the values
+// stated here instead (musl's sscanf gives up on such input).
 TEST(SscanfS, StringsAndSetsEndingAtAPageBoundary)
 {
     struct Conversion {
@@ -515,7 +523,18 @@ TEST(SscanfS, StringsAndSetsEndingAtAPageBoundary)
                 std::string withCount = std::string(c.ours) + "%n";
                 std::string theirsWithCount = std::string(c.theirs) + "%n";
                 const int result = sscanf_s(guarded.chars(), withCount.c_str(), ours, 64u, &n);
-                const int expected = sscanf(input.c_str(), theirsWithCount.c_str(), theirs, &m);
+#if defined(__GLIBC__)
+                const bool stated = false;
+#else
+                const bool stated = strcmp(c.ours, "%20c") == 0 && input.size() < 20;
+#endif
+                int expected = 1; // the characters there are, as many as they are
+                if (stated) {
+                    memcpy(theirs, input.data(), input.size());
+                    m = static_cast<int>(input.size());
+                } else {
+                    expected = sscanf(input.c_str(), theirsWithCount.c_str(), theirs, &m);
+                }
                 ASSERT_EQ(result, expected);
                 ASSERT_EQ(n, m);
                 ASSERT_EQ(0, memcmp(ours, theirs, sizeof(ours)));

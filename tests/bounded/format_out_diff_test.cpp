@@ -1,7 +1,9 @@
 // Cross-check against the platform's snprintf / swprintf on the subset of
 // formats where both contracts agree: flags, width and precision (digits or
 // '*'), d i u o x X c s p e E f F g G with the usual size markers. The cases
-// are generated from a fixed seed so a failure repeats.
+// are generated from a fixed seed so a failure repeats. The reference is
+// glibc: a few conversions that other C libraries render their own way are
+// compared with glibc alone, and their values are stated here on every one.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -19,6 +21,18 @@
 namespace {
 
 constexpr int kCasesPerKind = 6000;
+
+#if defined(__GLIBC__)
+constexpr bool kPlatformIsGlibc = true;
+#else
+constexpr bool kPlatformIsGlibc = false;
+#endif
+
+// The flag characters of a shape, and whether it gives a width.
+std::string FlagsOf(const std::string &shapeText)
+{
+    return shapeText.substr(1, shapeText.find_first_not_of("-+ #0", 1) - 1);
+}
 constexpr size_t kBuf = 1200;
 
 class Differ {
@@ -203,10 +217,18 @@ TEST(FormatOutDifferential, CharactersStringsPointersMatchThePlatform)
         case 0: {
             const Shape shape = gen.MakeShape("-0", false, 0);
             const int c = 32 + static_cast<int>(gen.Pick(95));
+            const bool zero = FlagsOf(shape.text).find('0') != std::string::npos;
+            const bool width = shape.text.size() > 1 + FlagsOf(shape.text).size();
             WithStars(narrow, shape, shape.text + "c", c);
             WithStars(wide, shape, shape.text + "c", c);
-            WithStars(narrow, shape, shape.text + "lc", static_cast<wint_t>(c));
-            WithStars(wide, shape, shape.text + "lc", static_cast<wint_t>(c));
+            // Elsewhere than on glibc a zero-padded %lc, and a wide %lc with
+            // a width, may come out otherwise (CharactersAndPointersAsStated).
+            if (kPlatformIsGlibc || !zero) {
+                WithStars(narrow, shape, shape.text + "lc", static_cast<wint_t>(c));
+            }
+            if (kPlatformIsGlibc || !width) {
+                WithStars(wide, shape, shape.text + "lc", static_cast<wint_t>(c));
+            }
             break;
         }
         case 1: {
@@ -219,7 +241,9 @@ TEST(FormatOutDifferential, CharactersStringsPointersMatchThePlatform)
         case 2: {
             const Shape shape = gen.MakeShape("-0", true, 25);
             const wchar_t *s = gen.PickFrom(kWideStrings);
-            WithStars(narrow, shape, shape.text + "ls", s);
+            if (kPlatformIsGlibc || FlagsOf(shape.text).find('0') == std::string::npos) {
+                WithStars(narrow, shape, shape.text + "ls", s);
+            }
             WithStars(wide, shape, shape.text + "ls", s);
             break;
         }
@@ -228,12 +252,35 @@ TEST(FormatOutDifferential, CharactersStringsPointersMatchThePlatform)
             const Shape shape = gen.MakeShape("-0#", false, 0);
             auto *p = reinterpret_cast<void *>(static_cast<uintptr_t>(gen.Bits() << (gen.Pick(3) * 16)) | 1);
             WithStars(narrow, shape, shape.text + "p", p);
-            WithStars(wide, shape, shape.text + "p", p);
+            if (kPlatformIsGlibc) {
+                WithStars(wide, shape, shape.text + "p", p);
+            }
             break;
         }
         }
     }
-    EXPECT_GE(differ.Cases(), 2 * kCasesPerKind);
+    // Fewer elsewhere than on glibc, where some conversions are stated instead.
+    EXPECT_GE(differ.Cases(), kPlatformIsGlibc ? 2 * kCasesPerKind : kCasesPerKind);
+}
+
+// The conversions compared with glibc alone: the contract's values, as glibc
+// gives them too (spaces pad a character or a wide string, whatever the '0'
+// flag; the wide engine formats a pointer and honours the width of %lc).
+TEST(FormatOutDifferential, CharactersAndPointersAsStated)
+{
+    char narrow[64];
+    EXPECT_EQ(sprintf_s(narrow, sizeof narrow, "%05lc|%02lc", static_cast<wint_t>('k'), static_cast<wint_t>('K')), 8);
+    EXPECT_STREQ(narrow, "    k| K");
+    EXPECT_EQ(sprintf_s(narrow, sizeof narrow, "%0*ls|", 12, L"wide text"), 13);
+    EXPECT_STREQ(narrow, "   wide text|");
+    wchar_t wide[64];
+    EXPECT_EQ(swprintf_s(wide, 64, L"%5lc|%-3lc|%02lc", static_cast<wint_t>('4'), static_cast<wint_t>('J'),
+                         static_cast<wint_t>('K')),
+              12);
+    EXPECT_EQ(std::wstring(wide), L"    4|J  | K");
+    const void *p = reinterpret_cast<void *>(0x10);
+    EXPECT_EQ(swprintf_s(wide, 64, L"%p|%6p|%-6p|", p, p, p), 19);
+    EXPECT_EQ(std::wstring(wide), L"0x10|  0x10|0x10  |");
 }
 
 TEST(FormatOutDifferential, FloatingMatchesThePlatform)
@@ -264,8 +311,9 @@ TEST(FormatOutDifferential, FloatingMatchesThePlatform)
     EXPECT_EQ(differ.Cases(), 3 * kCasesPerKind);
 }
 
-// Where the two contracts differ on purpose: our result, and proof that the
-// platform's is another one (so these stay out of the generated subset).
+// Where the two contracts differ on purpose: our result, and proof that
+// glibc's is another one (so these stay out of the generated subset). Other C
+// libraries may agree with ours: musl also prints "(nu" for %.3s of null.
 TEST(FormatOutDifferential, DeliberateDifferences)
 {
     struct Row {
@@ -316,7 +364,9 @@ TEST(FormatOutDifferential, DeliberateDifferences)
             EXPECT_EQ(n, static_cast<int>(strlen(row.ours)));
             EXPECT_STREQ(ours, row.ours);
         }
-        EXPECT_FALSE(n == m && strcmp(ours, theirs) == 0) << "the platform agrees after all: " << theirs;
+        if (kPlatformIsGlibc) {
+            EXPECT_FALSE(n == m && strcmp(ours, theirs) == 0) << "glibc agrees after all: " << theirs;
+        }
     }
     // The wide engine's %S and %ws take narrow strings.
     wchar_t wide[16];

@@ -357,22 +357,29 @@ TEST(FormatOutFloat, ACommaDecimalPointGoesToThePlatform)
     if (setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
         GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (.ci/install-deps generates it)";
     }
+    // The decimal point is the platform's: "," in glibc's de_DE, while musl's
+    // localeconv says "." in every locale.
+    const std::string decimalPoint = localeconv()->decimal_point;
     char text[kBuf];
     EXPECT_EQ(sprintf_s(text, kBuf, "%.3f", 3.14159), 5);
-    EXPECT_STREQ(text, "3,142");
+    EXPECT_EQ(std::string(text), "3" + decimalPoint + "142");
     const int changed = ExpectPlatformText(point);
     setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_GT(changed, 0) << "no row depends on the decimal point";
+    if (decimalPoint != ".") {
+        EXPECT_GT(changed, 0) << "no row depends on the decimal point";
+    }
 
     // A locale of the thread alone counts as well.
     locale_t comma = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(nullptr));
     ASSERT_NE(comma, static_cast<locale_t>(nullptr));
     const locale_t previous = uselocale(comma);
+    const std::string threadPoint = localeconv()->decimal_point;
     EXPECT_EQ(sprintf_s(text, kBuf, "%.1e", 2.5), 7);
-    EXPECT_STREQ(text, "2,5e+00");
+    EXPECT_EQ(std::string(text), "2" + threadPoint + "5e+00");
     wchar_t wide[kBuf];
     EXPECT_EQ(swprintf_s(wide, kBuf, L"%g", 0.5), 3);
-    EXPECT_TRUE(wcscmp(wide, L"0,5") == 0);
+    const std::wstring widePoint(threadPoint.begin(), threadPoint.end());
+    EXPECT_EQ(std::wstring(wide), L"0" + widePoint + L"5");
     uselocale(previous);
     freelocale(comma);
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -148,7 +150,9 @@ TEST_P(MiscHelpsDir, DeleteDirNeverFollowsADirectorySwappedForALink)
         std::thread swapper([&pairs, &stop] {
             while (!stop) {
                 for (const auto &pair : pairs) {
-                    renameat2(AT_FDCWD, pair.first.c_str(), AT_FDCWD, pair.second.c_str(), RENAME_EXCHANGE);
+                    // Through the system call: not every C library wraps renameat2.
+                    syscall(SYS_renameat2, AT_FDCWD, pair.first.c_str(), AT_FDCWD, pair.second.c_str(),
+                            RENAME_EXCHANGE);
                 }
             }
         });

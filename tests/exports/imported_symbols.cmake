@@ -4,16 +4,16 @@
 # nothing of glibc's own remains.
 #
 #   cmake -DLIBRARY=<libQuorvantis.so> -DLIBC=<musl libc.so>
-#         -DLIBCXX=<libc++.so.1:libc++abi.so.1:libunwind.so.1> -DNAMESPACE=<ABI namespace>
-#         -DPLATFORM=<libhilog.so:...> [-DNM=nm] [-DREADELF=readelf] -P imported_symbols.cmake
+#         -DLIBCXX=<libc++.so> -DPLATFORM=<libhilog.so:...> [-DNM=nm] [-DREADELF=readelf]
+#         -P imported_symbols.cmake
 #
-# LIBCXX are Debian's libraries, whose C++ names live in std::__1; the
-# library's std::<NAMESPACE> names are looked up there under that name. A
-# weak reference needs no definition (the loader leaves it null). The
-# libraries the library needs are libc.so, libc++.so and the platform ones.
+# LIBCXX is the libc++ built for musl, whose C++ names live in the same ABI
+# namespace as the library's. A weak reference needs no definition (the
+# loader leaves it null). The libraries the library needs are libc.so,
+# libc++.so and the platform ones.
 cmake_minimum_required(VERSION 3.20)
 
-foreach(var LIBRARY LIBC LIBCXX NAMESPACE PLATFORM)
+foreach(var LIBRARY LIBC LIBCXX PLATFORM)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "imported_symbols: ${var} is not set")
   endif()
@@ -61,7 +61,6 @@ endfunction()
 defined_names(libc_names "${LIBC}")
 defined_names(libcxx_names ${LIBCXX})
 defined_names(platform_names ${PLATFORM})
-string(LENGTH "${NAMESPACE}" ns_length)
 
 set(problems)
 foreach(source libc libc++ platform weak)
@@ -75,10 +74,9 @@ foreach(entry IN LISTS imports)
     list(APPEND problems "glibc's own: ${entry}")
     continue()
   endif()
-  string(REPLACE "St${ns_length}${NAMESPACE}" "St3__1" debian_name "${name}")
   if(name IN_LIST libc_names)
     math(EXPR count_libc "${count_libc} + 1")
-  elseif(debian_name IN_LIST libcxx_names)
+  elseif(name IN_LIST libcxx_names)
     math(EXPR count_libc++ "${count_libc++} + 1")
   elseif(name IN_LIST platform_names)
     math(EXPR count_platform "${count_platform} + 1")

@@ -1,7 +1,8 @@
 # Shows that the import check fails when it should: on a library built for
-# glibc (Debian's libc++.so.1 itself), and on the device library when a
-# platform library it needs is not among those it may import from.
-#   cmake <the arguments of imported_symbols.cmake> -P imported_symbols_selftest.cmake
+# glibc (GLIBC_LIBRARY, Debian's arm64 libc++.so.1), and on the device
+# library when a platform library it needs is not among those it may import
+# from.
+#   cmake <the arguments of imported_symbols.cmake> -DGLIBC_LIBRARY=<file> -P imported_symbols_selftest.cmake
 cmake_minimum_required(VERSION 3.20)
 
 set(checker ${CMAKE_CURRENT_LIST_DIR}/imported_symbols.cmake)
@@ -13,7 +14,7 @@ function(expect_failure case library platform)
   string(REPLACE ";" ":" libcxx "${LIBCXX}")
   string(REPLACE ";" ":" platform "${platform}")
   execute_process(COMMAND ${CMAKE_COMMAND} -DLIBRARY=${library} -DLIBC=${LIBC} -DLIBCXX=${libcxx}
-      -DNAMESPACE=${NAMESPACE} -DPLATFORM=${platform} -DNM=${NM} -DREADELF=${READELF} -P ${checker}
+      -DPLATFORM=${platform} -DNM=${NM} -DREADELF=${READELF} -P ${checker}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(rc EQUAL 0)
     message(FATAL_ERROR "${case}: the check passed")
@@ -26,8 +27,10 @@ function(expect_failure case library platform)
   endforeach()
 endfunction()
 
-list(GET LIBCXX 0 glibc_library)
-expect_failure("built for glibc" ${glibc_library} "${PLATFORM}"
+if(NOT EXISTS "${GLIBC_LIBRARY}")
+  message(FATAL_ERROR "no ${GLIBC_LIBRARY}: run cmake/arm64-libcxx-sysroot.sh (.ci/install-deps does)")
+endif()
+expect_failure("built for glibc" ${GLIBC_LIBRARY} "${PLATFORM}"
   "glibc's own: U __isoc99_sscanf@GLIBC_" "glibc's own: U __vsnprintf_chk@GLIBC_")
 
 set(without_hilog ${PLATFORM})

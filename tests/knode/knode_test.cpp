@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -124,11 +126,18 @@ TEST_F(KnodeTest, PathsLongerThan4096CharactersAreInvalid)
     EXPECT_EQ(reader.ReadRawStr(text), -19);
     EXPECT_TRUE(log_.ContainsAt('W', "is invalid"));
 
+    // A name of exactly 4096 characters passes the library's own bound; it is
+    // then the platform's realpath that resolves it or not (glibc does, musl
+    // refuses a name as long as PATH_MAX), and the library does as it says.
     std::string fits = dir_.path() + std::string(4095 - dir_.path().size(), '/') + "x";
     ASSERT_EQ(fits.size(), 4096U);
+    char resolved[PATH_MAX + 1] = {};
+    const bool platformResolves = realpath(fits.c_str(), resolved) != nullptr;
     KnodeReader fitting(fits);
-    EXPECT_EQ(fitting.ReadRawStr(text), 0);
-    EXPECT_EQ(text, "text");
+    EXPECT_EQ(fitting.ReadRawStr(text), platformResolves ? 0 : -19);
+    if (platformResolves) {
+        EXPECT_EQ(text, "text");
+    }
 }
 
 TEST_F(KnodeTest, ReadTakesExactlySixteenBytes)
@@ -153,7 +162,8 @@ TEST_F(KnodeTest, ReadOfAShortNodeFailsAndWipesTheValue)
     EXPECT_THAT(value, testing::Each(0U));
     // The template instance is named without its bindings.
     EXPECT_TRUE(log_.ContainsAt('E', "KnodeReader::Read:"));
-    EXPECT_TRUE(log_.ContainsAt('E', "read file " + path + " len 12 failed, error is Success"));
+    // A short read sets no error number: the line carries the system's text for 0.
+    EXPECT_TRUE(log_.ContainsAt('E', "read file " + path + " len 12 failed, error is " + strerror(0)));
 }
 
 TEST_F(KnodeTest, ReadOfAnEmptyNodeOrADirectoryFails)

@@ -13,16 +13,6 @@ __attribute__((constructor)) static void NeedsMissingSymbol()
 }
 #else
 
-__attribute__((constructor)) static void CountLoad()
-{
-    ++FakeOem().loads;
-}
-
-__attribute__((destructor)) static void CountUnload()
-{
-    ++FakeOem().unloads;
-}
-
 #if !defined(FAKE_OEMINFO_NO_OPS)
 static bool Fails(int result, int32_t subId)
 {
@@ -42,8 +32,16 @@ static int Read(const char *op, int32_t id, int32_t subId, int32_t size, uint8_t
         return s.readResult;
     }
     std::vector<uint8_t> item = s.items[subId];
+    if (s.answerFromOwnState) {
+        // Kept in this library: it lasts as long as the loader keeps the
+        // service loaded, across operations wherever the C library never
+        // unloads.
+        static uint8_t servedWhileLoaded = 0;
+        item = {++servedWhileLoaded, static_cast<uint8_t>(s.calls.size())};
+    }
     item.resize(static_cast<size_t>(size), 0);
     memcpy(buf, item.data(), item.size());
+    s.calls.back().bytes = item;
     return 0;
 }
 

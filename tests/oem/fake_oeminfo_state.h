@@ -13,12 +13,10 @@ struct FakeOemCall {
     int32_t id;
     int32_t subId; // -1 for the plain operations
     int32_t size;
-    std::vector<uint8_t> bytes; // what a write was handed
+    std::vector<uint8_t> bytes; // what a write was handed, or what a read handed back
 };
 
 struct FakeOemState {
-    int loads = 0;
-    int unloads = 0;
     std::vector<FakeOemCall> calls;
     // Non-zero results are returned by the reads or writes of failSubId
     // (every item when it is -2); a failing read leaves FAKE_OEM_LEFT_BYTE in
@@ -28,6 +26,9 @@ struct FakeOemState {
     int32_t failSubId = -2;
     // Items by sub-id (-1 for plain items): what reads return, what writes store.
     std::map<int32_t, std::vector<uint8_t>> items;
+    // Reads answer from the service's own state instead: a count of the reads
+    // it served while it stayed loaded, and the number of the call.
+    bool answerFromOwnState = false;
 
     void Reset() { *this = FakeOemState {}; }
 };

@@ -7,6 +7,7 @@
 #include "oem/psz_calib.h"
 #include "tests/oem/fake_oeminfo_state.h"
 #include "tests/oem/oem_test_support.h"
+#include "tests/support/loader_calls.h"
 
 namespace {
 
@@ -33,13 +34,18 @@ std::vector<std::string> Calls()
 
 class FakeService : public testing::Test {
 protected:
-    void SetUp() override { FakeOem().Reset(); }
+    void SetUp() override
+    {
+        FakeOem().Reset();
+        qvtest::ResetLoaderCalls();
+    }
 
-    // The service library is loaded for each operation and unloaded after it.
+    // The service library is opened for each operation and closed after it.
     void ExpectLoadedAndUnloaded(int times)
     {
-        EXPECT_EQ(FakeOem().loads, times);
-        EXPECT_EQ(FakeOem().unloads, times);
+        const qvtest::LoaderCalls calls = qvtest::LoaderCallsFor("liboeminfo.so");
+        EXPECT_EQ(calls.opens, times);
+        EXPECT_EQ(calls.closes, times);
     }
 
     qvtest::LogCapture log_;
@@ -55,6 +61,36 @@ TEST_F(FakeService, TableItemsTakeTheReusedOperations)
     EXPECT_THAT(Calls(), ElementsAre("read_for_reused 210/30 64", "read_for_reused 210/31 64",
                                      "write_for_reused 210/30 64", "write_for_reused 210/31 64"));
     ExpectLoadedAndUnloaded(4);
+}
+
+// The service answers each read from its own state, which lasts as long as
+// the loader keeps it loaded (from one operation to the next where the C
+// library never unloads), and from the number of the call: every answer the
+// library hands on is the one the service gave for that very call.
+TEST_F(FakeService, EveryAnswerIsTheServicesOwnForThatCall)
+{
+    FakeOem().answerFromOwnState = true;
+    std::vector<Bytes> answers;
+    for (int i = 0; i < 2; ++i) {
+        Bytes data;
+        EXPECT_EQ(OemAdapter().Read("psz_spk", data), 0);
+        answers.push_back(data);
+    }
+    {
+        OemAdapter adapter; // two reads while it holds the service
+        for (int i = 0; i < 2; ++i) {
+            Bytes data;
+            EXPECT_EQ(adapter.Read("psz_rcv", data), 0);
+            answers.push_back(data);
+        }
+    }
+    ASSERT_EQ(FakeOem().calls.size(), 4u);
+    for (size_t i = 0; i < answers.size(); ++i) {
+        EXPECT_EQ(answers[i], FakeOem().calls[i].bytes) << "read " << i;
+    }
+    EXPECT_NE(answers[0], answers[1]);
+    EXPECT_NE(answers[2], answers[3]);
+    ExpectLoadedAndUnloaded(3);
 }
 
 TEST_F(FakeService, FailedReadLogsTheServiceResult)

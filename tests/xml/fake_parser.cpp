@@ -15,20 +15,6 @@ __attribute__((constructor)) static void NeedsMissingSymbol()
 }
 #else
 
-namespace {
-
-__attribute__((constructor)) void CountLoad()
-{
-    ++FakeState().loads;
-}
-
-__attribute__((destructor)) void CountUnload()
-{
-    ++FakeState().unloads;
-}
-
-} // namespace
-
 #if !defined(FAKE_PARSER_NO_ENTRY)
 namespace {
 

@@ -10,8 +10,6 @@
 // in its own shared object so that it survives the fake's unloading.
 struct FakeParserState {
     // What the fake saw.
-    int loads = 0;   // the fake's constructor ran
-    int unloads = 0; // its destructor ran
     int entryCalls = 0;
     int opens = 0;
     int closes = 0;

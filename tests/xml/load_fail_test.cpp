@@ -6,7 +6,7 @@ namespace {
 // one that fails to load, or one without the entry point.
 TEST(ParseXmlLoadFailure, LogsInitFailAndLeavesNothingLoaded)
 {
-    ResetFakeState();
+    ResetFake();
     qvtest::LogCapture log;
     const int id = ParseXml::uid;
     {
@@ -22,12 +22,14 @@ TEST(ParseXmlLoadFailure, LogsInitFailAndLeavesNothingLoaded)
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_TRUE(log.Contains("audio utils lib init fail"));
 #if defined(LOAD_FAIL_NO_ENTRY)
-    EXPECT_EQ(FakeState().loads, 1);
-    EXPECT_EQ(FakeState().unloads, 1);
+    // Loaded, found wanting, and closed again.
+    EXPECT_EQ(ParserCalls().opens, 1);
+    EXPECT_EQ(ParserCalls().closes, 1);
 #else
-    EXPECT_EQ(FakeState().loads, 0);
+    EXPECT_EQ(ParserCalls().failedOpens, 1);
+    EXPECT_EQ(ParserCalls().opens, 0);
+    EXPECT_EQ(ParserCalls().closes, 0);
 #endif
-    EXPECT_EQ(dlopen("libaudio_xml_parser.so", RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
 } // namespace

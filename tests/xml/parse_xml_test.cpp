@@ -26,7 +26,7 @@ TEST_F(ParseXmlLifetime, EmptyHandlesLoadNothingAndTakeTheCurrentId)
         EXPECT_FALSE(copy.IsValid());
     }
     EXPECT_EQ(ParseXml::uid, before);
-    EXPECT_EQ(FakeState().loads, 0);
+    EXPECT_EQ(ParserCalls().opens + ParserCalls().failedOpens, 0);
     EXPECT_EQ(FakeState().entryCalls + FakeState().opens + FakeState().closes + FakeState().deinits, 0);
 }
 
@@ -44,12 +44,13 @@ TEST_F(ParseXmlLifetime, OpensTheHostPathAndCountsOneShare)
         EXPECT_TRUE(FakeState().tableZeroAtEntry);
         EXPECT_TRUE(FakeState().contextZeroAtOpen);
         EXPECT_EQ(Count(id), 1);
-        EXPECT_EQ(FakeState().loads, 1);
+        EXPECT_EQ(ParserCalls().opens, 1);
+        EXPECT_EQ(ParserCalls().closes, 0);
         EXPECT_EQ(FakeState().closes, 0);
     }
     EXPECT_EQ(FakeState().closes, 1);
     EXPECT_EQ(FakeState().deinits, 1);
-    EXPECT_EQ(FakeState().unloads, 1);
+    EXPECT_EQ(ParserCalls().closes, 1);
 }
 
 struct FailureCase {
@@ -76,7 +77,7 @@ TEST_F(ParseXmlLifetime, FailedConstructionLeavesAnEmptyHandleAndTheLibraryUnloa
     };
     for (const FailureCase &c : cases) {
         SCOPED_TRACE(::testing::Message() << "line " << c.line << ": " << c.what);
-        ResetFakeState();
+        ResetFake();
         FakeState().entryResult = c.entryResult;
         FakeState().openResult = c.openResult;
         for (int slot : c.nullSlots) {
@@ -88,7 +89,8 @@ TEST_F(ParseXmlLifetime, FailedConstructionLeavesAnEmptyHandleAndTheLibraryUnloa
             ParseXml doc(path_);
             EXPECT_FALSE(doc.IsValid());
             EXPECT_EQ(Count(id), 0);
-            EXPECT_FALSE(FakeLoaded());
+            EXPECT_EQ(ParserCalls().opens, 1);
+            EXPECT_EQ(ParserCalls().closes, 1); // already, not by the handle's destruction
             EXPECT_EQ(doc.GetFirstNode("-TNV"), -1);
             // The id is spent even though the document never opened.
             EXPECT_EQ(ParseXml::uid, id + 1);
@@ -102,7 +104,8 @@ TEST_F(ParseXmlLifetime, FailedConstructionLeavesAnEmptyHandleAndTheLibraryUnloa
         EXPECT_EQ(FakeState().deinits, c.deinits);
         EXPECT_EQ(FakeState().closes, 0);
         EXPECT_EQ(FakeState().calls, 0);
-        EXPECT_EQ(FakeState().unloads, 1);
+        EXPECT_EQ(ParserCalls().opens, 1);
+        EXPECT_EQ(ParserCalls().closes, 1);
     }
 }
 
@@ -125,18 +128,20 @@ TEST_F(ParseXmlLifetime, DocumentsTakeConsecutiveIdsAndAnEmptyHandleTheNextOne)
         EXPECT_EQ(Count(first + 1), 1);
     }
     EXPECT_EQ(Count(first + 1), 1);
-    EXPECT_EQ(FakeState().loads, 1); // the second load only raised the loader's count
+    // Each document holds an open of its own.
+    EXPECT_EQ(ParserCalls().opens, 2);
+    EXPECT_EQ(ParserCalls().closes, 0);
 }
 
 // Five handles made every way a handle can share a document, destroyed in
-// every order: the document closes and the library unloads exactly once, at
-// the last destruction.
+// every order: the document closes and the parser library is closed exactly
+// once, at the last destruction.
 TEST_F(ParseXmlLifetime, LastOfAllSharesClosesOnceInEveryOrder)
 {
     std::vector<int> order = {0, 1, 2, 3, 4};
     do {
         SCOPED_TRACE(::testing::Message() << order[0] << order[1] << order[2] << order[3] << order[4]);
-        ResetFakeState();
+        ResetFake();
         const int id = ParseXml::uid;
         std::vector<std::unique_ptr<ParseXml>> handles;
         handles.push_back(std::make_unique<ParseXml>(path_));
@@ -156,7 +161,8 @@ TEST_F(ParseXmlLifetime, LastOfAllSharesClosesOnceInEveryOrder)
             EXPECT_EQ(Count(id), static_cast<int>(order.size() - k - 1));
             EXPECT_EQ(FakeState().closes, last ? 1 : 0);
             EXPECT_EQ(FakeState().deinits, last ? 1 : 0);
-            EXPECT_EQ(FakeState().unloads, last ? 1 : 0);
+            EXPECT_EQ(ParserCalls().opens, 1);
+            EXPECT_EQ(ParserCalls().closes, last ? 1 : 0);
         }
     } while (std::next_permutation(order.begin(), order.end()));
 }
@@ -191,7 +197,8 @@ TEST_F(ParseXmlLifetime, MissingCountIsNotCreatedAndClosesAsTheLastShare)
     doc.reset();
     EXPECT_EQ(FakeState().closes, 1);
     EXPECT_EQ(FakeState().deinits, 1);
-    EXPECT_EQ(FakeState().unloads, 1);
+    EXPECT_EQ(ParserCalls().opens, 1);
+    EXPECT_EQ(ParserCalls().closes, 1);
 }
 
 TEST_F(ParseXmlLifetime, ToggleToChildrenSharesTheDocumentWithTheCursorAsStart)
