@@ -266,6 +266,10 @@ TEST(FormatOutDifferential, CharactersStringsPointersMatchThePlatform)
 // The conversions compared with glibc alone: the contract's values, as glibc
 // gives them too (spaces pad a character or a wide string, whatever the '0'
 // flag; the wide engine formats a pointer and honours the width of %lc).
+// The '0' flag on %lc and %ls is the contract's, not printf's: the format
+// check would refuse the very cases stated here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat"
 TEST(FormatOutDifferential, CharactersAndPointersAsStated)
 {
     char narrow[64];
@@ -282,6 +286,7 @@ TEST(FormatOutDifferential, CharactersAndPointersAsStated)
     EXPECT_EQ(swprintf_s(wide, 64, L"%p|%6p|%-6p|", p, p, p), 19);
     EXPECT_EQ(std::wstring(wide), L"0x10|  0x10|0x10  |");
 }
+#pragma GCC diagnostic pop
 
 TEST(FormatOutDifferential, FloatingMatchesThePlatform)
 {

@@ -32,7 +32,10 @@ extern "C" void *__wrap_dlopen(const char *file, int mode)
     void *handle = __real_dlopen(file, mode);
     Books &books = TheBooks();
     std::lock_guard<std::mutex> lock(books.mutex);
-    const std::string name = file != nullptr ? file : "";
+    // By the file's own name: the host form opens it by its path beside the
+    // library, the device form by the bare name.
+    std::string name = file != nullptr ? file : "";
+    name = name.substr(name.rfind('/') + 1);
     qvtest::LoaderCalls &calls = books.byName[name];
     if (handle == nullptr) {
         ++calls.failedOpens;

@@ -4,7 +4,7 @@
 #include <string>
 
 // The dlopen and dlclose calls of the code linked into this program, counted
-// by the name it opened. A program links qvtest_loader_calls to have them
+// by the file name it opened. A program links qvtest_loader_calls to have them
 // counted. What the library owes is that each successful open is paired with
 // exactly one close; whether the C library then unloads the object is its
 // own affair (musl never does).
