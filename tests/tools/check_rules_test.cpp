@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tools/quorvantis/json_writer.h"
-#include "tools/quorvantis/row_values.h"
+#include "tools/quorvantis/check/row_values.h"
+#include "tools/quorvantis/output/json_writer.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <regex>
 #include <string>
 
-#include "tools/quorvantis/html_writer.h"
-#include "tools/quorvantis/report_page.h"
+#include "tools/quorvantis/output/html_writer.h"
+#include "tools/quorvantis/output/report_page.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <cstring>
 
 #include "tests/support/temp_dir.h"
-#include "tools/quorvantis/bytes_text.h"
-#include "tools/quorvantis/csv_reader.h"
-#include "tools/quorvantis/json_writer.h"
-#include "tools/quorvantis/run_status.h"
-#include "tools/quorvantis/scratch.h"
-#include "tools/quorvantis/sequence_diff.h"
-#include "tools/quorvantis/variant_plan.h"
+#include "tools/quorvantis/diff/sequence_diff.h"
+#include "tools/quorvantis/output/bytes_text.h"
+#include "tools/quorvantis/output/json_writer.h"
+#include "tools/quorvantis/variants/csv_reader.h"
+#include "tools/quorvantis/variants/run_status.h"
+#include "tools/quorvantis/variants/scratch.h"
+#include "tools/quorvantis/variants/variant_plan.h"
 
 namespace {
 

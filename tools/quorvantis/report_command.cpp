@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "config/cust_config.h"
-#include "tools/quorvantis/checks.h"
+#include "tools/quorvantis/check/checks.h"
 #include "tools/quorvantis/commands.h"
-#include "tools/quorvantis/param_files.h"
-#include "tools/quorvantis/region_decision.h"
-#include "tools/quorvantis/report_page.h"
-#include "tools/quorvantis/variant_session.h"
+#include "tools/quorvantis/decision/region_decision.h"
+#include "tools/quorvantis/image/param_files.h"
+#include "tools/quorvantis/output/report_page.h"
+#include "tools/quorvantis/variants/variant_session.h"
 
 namespace qvtool {
 namespace {
