@@ -26,12 +26,15 @@ TEST(HtmlText, EscapesMarkupAndShowsBytesThatAreNoText)
         {__LINE__, "&lt;", "&amp;lt;"},
         {__LINE__, "</script><script>", "&lt;/script&gt;&lt;script&gt;"},
         {__LINE__, "caf\xc3\xa9 \xe2\x9c\x93", "caf\xc3\xa9 \xe2\x9c\x93"},
+        {__LINE__, "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
         {__LINE__, std::string("a\0b\n\x1b\x7f", 6), "a\\x00b\\x0A\\x1B\\x7F"},
         // No UTF-8: a stray continuation, an overlong "/", a cut sequence, a surrogate.
         {__LINE__, "\x80", "\\x80"},
         {__LINE__, "\xc0\xaf", "\\xC0\\xAF"},
         {__LINE__, "\xe2\x82", "\\xE2\\x82"},
         {__LINE__, "\xed\xa0\x80", "\\xED\\xA0\\x80"},
+        // Past U+10FFFF.
+        {__LINE__, "\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
