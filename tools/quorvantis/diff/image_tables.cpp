@@ -1,7 +1,5 @@
 #include "tools/quorvantis/diff/image_tables.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,18 +11,14 @@
 #include "common/device_root.h"
 #include "tools/quorvantis/image/image_file.h"
 #include "tools/quorvantis/image/param_files.h"
-#include "tools/quorvantis/variants/environment.h"
+#include "tools/quorvantis/variants/run_lifetime.h"
 #include "tools/quorvantis/variants/run_status.h"
 #include "tools/quorvantis/variants/scratch.h"
+#include "tools/quorvantis/variants/tool_child.h"
 #include "tools/quorvantis/variants/variant_record.h"
 
 namespace qvtool {
 namespace {
-
-// Variables the run gets afresh: the image's own stores, no overlay, no log.
-const char *const REPLACED[] = {"QUORVANTIS_PROPERTIES=", "QUORVANTIS_OEMINFO=", "QUORVANTIS_OVERLAY=",
-                                "QUORVANTIS_LOG=", "QUORVANTIS_TOOL_LOG=", "QUORVANTIS_TOOL_OWNER=",
-                                "QUORVANTIS_ROOT="};
 
 std::string Field(const std::string &value)
 {
@@ -156,51 +150,36 @@ bool ReadImageTablesOf(const std::string &image, const std::string &dir, ImageTa
         error = "cannot copy the property store of " + image + ": " + strerror(errno);
         return false;
     }
+    // The run gets afresh the image's own stores, no overlay and no log, and
+    // dies with this one, as a variant run does.
     std::vector<std::string> env = {"QUORVANTIS_PROPERTIES=" + store, "QUORVANTIS_LOG=/dev/null",
-                                    "QUORVANTIS_ROOT=" + image};
-    for (char **entry = environ; *entry != nullptr; ++entry) {
-        bool replaced = false;
-        for (const char *name : REPLACED) {
-            replaced = replaced || strncmp(*entry, name, strlen(name)) == 0;
-        }
-        if (!replaced) {
-            env.push_back(*entry);
-        }
-    }
-    std::vector<std::string> args = {SelfPath(), "--root", image, "image-tables"};
-    std::vector<char *> argv;
-    for (std::string &arg : args) {
-        argv.push_back(&arg[0]);
-    }
-    argv.push_back(nullptr);
-    std::vector<char *> envp;
-    for (std::string &entry : env) {
-        envp.push_back(&entry[0]);
-    }
-    envp.push_back(nullptr);
+                                    "QUORVANTIS_ROOT=" + image, ParentEntry()};
+    const std::vector<std::string> inherited = InheritedEnvironment();
+    env.insert(env.end(), inherited.begin(), inherited.end());
     const std::string out = dir + "/tables";
     const std::string err = dir + "/err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const auto start = [&](pid_t &child) {
+        return SpawnTool({"--root", image, "image-tables"}, env, out, err, child);
+    };
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, SelfPath(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        error = std::string("cannot run the reading of ") + image + ": " + strerror(spawned);
+    if (!StartChild(start, pid)) {
+        error = std::string("cannot run the reading of ") + image + ": " + strerror(errno);
         return false;
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
+            // A signal ending the run reaps it itself, and says nothing.
+            WaitWhileEnding();
             error = std::string("lost the reading of ") + image + ": " + strerror(errno);
             return false;
         }
     }
+    RemoveChild(pid);
     std::string text;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !ReadWholeFile(out, text) ||
         !DecodeImageTables(text, tables)) {
+        WaitWhileEnding(); // a child the guard passed a signal to
         std::string said;
         ReadWholeFile(err, said);
         error = "reading " + image + " failed: " + DescribeRunEnd(status, said.substr(0, said.find('\n')));

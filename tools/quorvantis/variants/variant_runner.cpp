@@ -1,8 +1,6 @@
 #include "tools/quorvantis/variants/variant_runner.h"
 
-#include <fcntl.h>
 #include <sched.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,20 +9,13 @@
 #include <cstring>
 #include <map>
 
-#include "tools/quorvantis/variants/environment.h"
 #include "tools/quorvantis/variants/run_lifetime.h"
 #include "tools/quorvantis/variants/run_status.h"
 #include "tools/quorvantis/variants/scratch.h"
+#include "tools/quorvantis/variants/tool_child.h"
 
 namespace qvtool {
 namespace {
-
-// Variables of this run a variant process must not inherit: its own are set
-// below, and the run's log file and scratch belong to this process.
-const char *const REPLACED[] = {"QUORVANTIS_PROPERTIES", "QUORVANTIS_OEMINFO", "QUORVANTIS_OVERLAY",
-                                "QUORVANTIS_LOG", "QUORVANTIS_TOOL_LOG", "QUORVANTIS_TOOL_OWNER",
-                                "QUORVANTIS_TOOL_PARENT", "QUORVANTIS_TOOL_STORE_UNUSED",
-                                "QUORVANTIS_TOOL_STORE_UNUSED_FILE", "QUORVANTIS_ROOT"};
 
 size_t Cores()
 {
@@ -32,17 +23,6 @@ size_t Cores()
     CPU_ZERO(&set);
     const int count = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
     return count > 0 ? static_cast<size_t>(count) : 1;
-}
-
-bool IsReplaced(const char *entry)
-{
-    for (const char *name : REPLACED) {
-        const size_t length = strlen(name);
-        if (strncmp(entry, name, length) == 0 && entry[length] == '=') {
-            return true;
-        }
-    }
-    return false;
 }
 
 // mkdir -p of the parents of path.
@@ -99,48 +79,20 @@ bool Prepare(const VariantSetting &setting, const Variant &variant, const std::s
         }
         env.push_back("QUORVANTIS_OVERLAY=" + dir + "/overlay");
     }
-    for (char **entry = environ; *entry != nullptr; ++entry) {
-        if (!IsReplaced(*entry)) {
-            env.push_back(*entry);
-        }
-    }
+    const std::vector<std::string> inherited = InheritedEnvironment();
+    env.insert(env.end(), inherited.begin(), inherited.end());
     return true;
 }
 
-bool Spawn(const VariantSetting &setting, const std::string &dir, std::vector<std::string> env, pid_t &pid)
+bool Spawn(const VariantSetting &setting, const std::string &dir, const std::vector<std::string> &env, pid_t &pid)
 {
-    std::vector<std::string> args = {SelfPath(), "--root", setting.root, "variant-row"};
+    std::vector<std::string> args = {"--root", setting.root, "variant-row"};
     if (setting.explain) {
         args.push_back("--explain");
     }
     args.push_back("--");
     args.insert(args.end(), setting.names.begin(), setting.names.end());
-    std::vector<char *> argv;
-    for (std::string &arg : args) {
-        argv.push_back(&arg[0]);
-    }
-    argv.push_back(nullptr);
-    std::vector<char *> envp;
-    for (std::string &entry : env) {
-        envp.push_back(&entry[0]);
-    }
-    envp.push_back(nullptr);
-    const std::string row = dir + "/row";
-    const std::string err = dir + "/err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, row.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawnattr_t attributes;
-    if (!ChildSpawnAttributes(attributes)) {
-        posix_spawn_file_actions_destroy(&actions);
-        return false;
-    }
-    const int result = posix_spawn(&pid, SelfPath(), &actions, &attributes, argv.data(), envp.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    errno = result;
-    return result == 0;
+    return SpawnTool(args, env, dir + "/row", dir + "/err", pid);
 }
 
 std::string FirstLine(const std::string &file)
