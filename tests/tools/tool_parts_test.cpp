@@ -62,8 +62,10 @@ TEST(JsonWriter, PlacesCommasAndIndents)
     json.Bool(true);
     json.EndObject();
     json.Number(-3);
+    json.LineNumber(7);
+    json.LineNumber(0);
     json.EndArray();
-    EXPECT_EQ(text, "[\n  {\n    \"a\": null,\n    \"b\": [],\n    \"c\": true\n  },\n  -3\n]\n");
+    EXPECT_EQ(text, "[\n  {\n    \"a\": null,\n    \"b\": [],\n    \"c\": true\n  },\n  -3,\n  7,\n  null\n]\n");
 }
 
 // A string that cannot hold its bytes exactly carries them beside it: a

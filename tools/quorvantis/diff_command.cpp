@@ -222,11 +222,7 @@ void WriteRow(JsonWriter &json, const TableRow &row)
     json.Key("row");
     json.Number(row.number);
     json.Key("line");
-    if (row.line > 0) {
-        json.Number(row.line);
-    } else {
-        json.Null();
-    }
+    json.LineNumber(row.line);
     json.Key("boardId");
     json.String(row.values.boardId);
     json.Key("vendorCountry");
@@ -244,11 +240,7 @@ void WriteEntry(JsonWriter &json, const CeEntry &entry)
     json.Key("entry");
     json.Number(entry.number);
     json.Key("line");
-    if (entry.line > 0) {
-        json.Number(entry.line);
-    } else {
-        json.Null();
-    }
+    json.LineNumber(entry.line);
     json.Key("ID");
     json.String(entry.id);
     json.EndObject();

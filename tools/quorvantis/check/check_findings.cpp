@@ -61,11 +61,7 @@ std::string Findings::Json(const std::string &image) const
         json.Key("file");
         json.String(finding.file);
         json.Key("line");
-        if (finding.line > 0) {
-            json.Number(finding.line);
-        } else {
-            json.Null();
-        }
+        json.LineNumber(finding.line);
         json.Key("message");
         json.String(finding.message);
         json.EndObject();

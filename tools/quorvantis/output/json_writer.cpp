@@ -146,4 +146,13 @@ void JsonWriter::Number(long long value)
     text_ += std::to_string(value);
 }
 
+void JsonWriter::LineNumber(long long line)
+{
+    if (line > 0) {
+        Number(line);
+    } else {
+        Null();
+    }
+}
+
 } // namespace qvtool

@@ -30,6 +30,8 @@ public:
     void Null();
     void Bool(bool value);
     void Number(long long value);
+    // A line of a file, counted from 1; null where it is not known (0).
+    void LineNumber(long long line);
 
 private:
     void BeforeValue();
