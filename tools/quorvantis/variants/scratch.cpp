@@ -15,6 +15,8 @@
 
 #include "common/remove_tree.h"
 #include "common/unique_fd.h"
+#include "platform/shared/read_all.h"
+#include "platform/shared/write_all.h"
 
 namespace qvtool {
 
@@ -138,20 +140,11 @@ bool ReadWholeFile(const std::string &path, std::string &contents)
         return false;
     }
     contents.clear();
-    char block[4096];
-    for (;;) {
-        const ssize_t got = read(fd, block, sizeof(block));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            const int saved = errno;
-            close(fd);
-            errno = saved;
-            return got == 0;
-        }
-        contents.append(block, static_cast<size_t>(got));
-    }
+    const bool complete = qvplatform::ReadAll(fd, contents);
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return complete;
 }
 
 bool WriteNewFile(const std::string &path, const std::string &contents)
@@ -160,19 +153,11 @@ bool WriteNewFile(const std::string &path, const std::string &contents)
     if (fd < 0) {
         return false;
     }
-    size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t put = write(fd, contents.data() + done, contents.size() - done);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            const int saved = errno;
-            close(fd);
-            errno = saved;
-            return false;
-        }
-        done += static_cast<size_t>(put);
+    if (!qvplatform::WriteAll(fd, contents)) {
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+        return false;
     }
     return close(fd) == 0;
 }
