@@ -11,9 +11,9 @@
 #include "platform/shared/write_all.h"
 #include "tools/quorvantis/check/checks.h"
 #include "tools/quorvantis/commands.h"
-#include "tools/quorvantis/decision/region_decision.h"
+#include "tools/quorvantis/report/region_decision.h"
 #include "tools/quorvantis/image/param_files.h"
-#include "tools/quorvantis/output/report_page.h"
+#include "tools/quorvantis/report/report_page.h"
 #include "tools/quorvantis/variants/variant_session.h"
 
 namespace qvtool {

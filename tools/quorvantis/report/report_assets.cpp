@@ -1,4 +1,4 @@
-#include "tools/quorvantis/output/report_assets.h"
+#include "tools/quorvantis/report/report_assets.h"
 
 namespace qvtool {
 

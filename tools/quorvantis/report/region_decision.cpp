@@ -1,4 +1,4 @@
-#include "tools/quorvantis/decision/region_decision.h"
+#include "tools/quorvantis/report/region_decision.h"
 
 namespace qvtool {
 

@@ -1,10 +1,10 @@
-#include "tools/quorvantis/output/report_page.h"
+#include "tools/quorvantis/report/report_page.h"
 
 #include <map>
 
 #include "tools/quorvantis/decision/customization.h"
 #include "tools/quorvantis/output/html_writer.h"
-#include "tools/quorvantis/output/report_assets.h"
+#include "tools/quorvantis/report/report_assets.h"
 
 namespace qvtool {
 namespace {
