@@ -163,15 +163,18 @@ bool ReadImageTablesOf(const std::string &image, const std::string &dir, ImageTa
     };
     pid_t pid = 0;
     if (!StartChild(start, pid)) {
-        error = std::string("cannot run the reading of ") + image + ": " + strerror(errno);
+        const int cause = errno;
+        WaitWhileEnding(); // refused because a signal is ending the run
+        error = std::string("cannot run the reading of ") + image + ": " + strerror(cause);
         return false;
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
+            const int cause = errno;
             // A signal ending the run reaps it itself, and says nothing.
             WaitWhileEnding();
-            error = std::string("lost the reading of ") + image + ": " + strerror(errno);
+            error = std::string("lost the reading of ") + image + ": " + strerror(cause);
             return false;
         }
     }
