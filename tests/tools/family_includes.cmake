@@ -1,6 +1,7 @@
 # The tool's arrows point down: main, the command table and the commands at
-# the top of TOOL_DIR include the families in its folders, and no file of a
-# family includes anything at the top, nor any file a command's source.
+# the top of TOOL_DIR include the families in its folders; no file of a family
+# includes anything at the top, no file a command's source, and no families
+# include one another in a cycle.
 #   cmake -DTOOL_DIR=<dir> -P family_includes.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT IS_DIRECTORY "${TOOL_DIR}")
@@ -21,9 +22,43 @@ foreach(_source ${_sources})
       list(APPEND _wrong "${_source} includes the command source ${_included}")
     elseif(_source MATCHES "/" AND _own AND NOT _part MATCHES "/")
       list(APPEND _wrong "${_source} is in a family and includes ${_included} from the top")
+    elseif(_source MATCHES "/" AND _own)
+      string(REGEX REPLACE "/.*$" "" _from "${_source}")
+      string(REGEX REPLACE "/.*$" "" _to "${_part}")
+      if(NOT _from STREQUAL _to)
+        list(APPEND _families ${_from} ${_to})
+        list(APPEND _uses_${_from} ${_to})
+      endif()
     endif()
   endforeach()
 endforeach()
+# Takes away, again and again, the families that use none of those left: what
+# stays uses itself through the others.
+if(_families)
+  list(REMOVE_DUPLICATES _families)
+endif()
+set(_left ${_families})
+set(_changed TRUE)
+while(_changed)
+  set(_changed FALSE)
+  foreach(_family ${_left})
+    set(_uses_left FALSE)
+    foreach(_used ${_uses_${_family}})
+      if(_used IN_LIST _left)
+        set(_uses_left TRUE)
+      endif()
+    endforeach()
+    if(NOT _uses_left)
+      list(REMOVE_ITEM _left ${_family})
+      set(_changed TRUE)
+    endif()
+  endforeach()
+endwhile()
+if(_left)
+  list(SORT _left)
+  list(JOIN _left " " _cycle)
+  list(APPEND _wrong "the families ${_cycle} include one another in a cycle")
+endif()
 if(_wrong)
   foreach(_line ${_wrong})
     message(NOTICE "${_line}")
