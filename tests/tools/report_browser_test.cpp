@@ -16,7 +16,7 @@
 #include "tests/support/requires_device_root.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
-#include "tools/quorvantis/report_page.h"
+#include "tools/quorvantis/report/report_page.h"
 
 namespace {
 

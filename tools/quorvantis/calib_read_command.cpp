@@ -1,9 +1,9 @@
 #include <cstdio>
 
-#include "tools/quorvantis/bytes_text.h"
-#include "tools/quorvantis/calib_device.h"
 #include "tools/quorvantis/commands.h"
-#include "tools/quorvantis/oem_failure.h"
+#include "tools/quorvantis/oem/calib_device.h"
+#include "tools/quorvantis/oem/oem_failure.h"
+#include "tools/quorvantis/output/bytes_text.h"
 
 namespace qvtool {
 

@@ -2,9 +2,9 @@
 #include <cstdlib>
 
 #include "config/cust_config.h"
-#include "tools/quorvantis/checks.h"
+#include "tools/quorvantis/check/checks.h"
 #include "tools/quorvantis/commands.h"
-#include "tools/quorvantis/parser_library_probe.h"
+#include "tools/quorvantis/image/parser_library_probe.h"
 
 namespace qvtool {
 

@@ -1,7 +1,7 @@
 #ifndef QUORVANTIS_TOOLS_COMMANDS_H
 #define QUORVANTIS_TOOLS_COMMANDS_H
 
-#include "tools/quorvantis/options.h"
+#include "tools/quorvantis/cli/options.h"
 
 namespace qvtool {
 

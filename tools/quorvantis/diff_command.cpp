@@ -7,17 +7,17 @@
 
 #include "common/device_root.h"
 #include "config/cust_config.h"
-#include "tools/quorvantis/board_node.h"
-#include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
-#include "tools/quorvantis/environment.h"
-#include "tools/quorvantis/image_file.h"
-#include "tools/quorvantis/image_tables.h"
-#include "tools/quorvantis/joined.h"
-#include "tools/quorvantis/json_writer.h"
-#include "tools/quorvantis/scratch.h"
-#include "tools/quorvantis/sequence_diff.h"
-#include "tools/quorvantis/variant_runner.h"
+#include "tools/quorvantis/diff/image_tables.h"
+#include "tools/quorvantis/diff/sequence_diff.h"
+#include "tools/quorvantis/image/board_node.h"
+#include "tools/quorvantis/image/image_file.h"
+#include "tools/quorvantis/output/bytes_text.h"
+#include "tools/quorvantis/output/joined.h"
+#include "tools/quorvantis/output/json_writer.h"
+#include "tools/quorvantis/variants/environment.h"
+#include "tools/quorvantis/variants/scratch.h"
+#include "tools/quorvantis/variants/variant_runner.h"
 
 namespace qvtool {
 namespace {
@@ -222,11 +222,7 @@ void WriteRow(JsonWriter &json, const TableRow &row)
     json.Key("row");
     json.Number(row.number);
     json.Key("line");
-    if (row.line > 0) {
-        json.Number(row.line);
-    } else {
-        json.Null();
-    }
+    json.LineNumber(row.line);
     json.Key("boardId");
     json.String(row.values.boardId);
     json.Key("vendorCountry");
@@ -244,11 +240,7 @@ void WriteEntry(JsonWriter &json, const CeEntry &entry)
     json.Key("entry");
     json.Number(entry.number);
     json.Key("line");
-    if (entry.line > 0) {
-        json.Number(entry.line);
-    } else {
-        json.Null();
-    }
+    json.LineNumber(entry.line);
     json.Key("ID");
     json.String(entry.id);
     json.EndObject();

@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "tools/quorvantis/command_table.h"
+#include "tools/quorvantis/cli/command_table.h"
+#include "tools/quorvantis/cli/usage.h"
 #include "tools/quorvantis/commands.h"
-#include "tools/quorvantis/usage.h"
 
 namespace qvtool {
 

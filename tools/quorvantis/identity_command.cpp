@@ -4,10 +4,10 @@
 #include "common/misc_helps.h"
 #include "config/cust_config.h"
 #include "config/oem_vendor_country.h"
-#include "tools/quorvantis/board_node.h"
-#include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
-#include "tools/quorvantis/customization_json.h"
+#include "tools/quorvantis/decision/customization_json.h"
+#include "tools/quorvantis/image/board_node.h"
+#include "tools/quorvantis/output/bytes_text.h"
 
 namespace qvtool {
 namespace {

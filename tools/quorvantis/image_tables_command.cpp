@@ -2,7 +2,7 @@
 
 #include "config/cust_config.h"
 #include "tools/quorvantis/commands.h"
-#include "tools/quorvantis/image_tables.h"
+#include "tools/quorvantis/diff/image_tables.h"
 
 namespace qvtool {
 

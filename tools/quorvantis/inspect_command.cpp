@@ -2,12 +2,12 @@
 
 #include "common/misc_helps.h"
 #include "config/cust_config.h"
-#include "tools/quorvantis/bytes_text.h"
-#include "tools/quorvantis/ce_reason.h"
 #include "tools/quorvantis/commands.h"
-#include "tools/quorvantis/customization.h"
-#include "tools/quorvantis/customization_json.h"
-#include "tools/quorvantis/parser_library_probe.h"
+#include "tools/quorvantis/decision/ce_reason.h"
+#include "tools/quorvantis/decision/customization.h"
+#include "tools/quorvantis/decision/customization_json.h"
+#include "tools/quorvantis/image/parser_library_probe.h"
+#include "tools/quorvantis/output/bytes_text.h"
 
 namespace qvtool {
 namespace {

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "tools/quorvantis/command_table.h"
+#include "tools/quorvantis/cli/command_table.h"
+#include "tools/quorvantis/cli/image_free_run.h"
+#include "tools/quorvantis/cli/options.h"
 #include "tools/quorvantis/commands.h"
-#include "tools/quorvantis/environment.h"
-#include "tools/quorvantis/image_free_run.h"
-#include "tools/quorvantis/options.h"
-#include "tools/quorvantis/run_lifetime.h"
+#include "tools/quorvantis/variants/environment.h"
+#include "tools/quorvantis/variants/run_lifetime.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "tools/quorvantis/command_table.h"
+#include "tools/quorvantis/cli/command_table.h"
 #include "tools/quorvantis/commands.h"
 
 namespace qvtool {

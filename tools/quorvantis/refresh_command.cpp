@@ -2,8 +2,8 @@
 
 #include "common/misc_helps.h"
 #include "config/cust_config.h"
-#include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
+#include "tools/quorvantis/output/bytes_text.h"
 
 namespace qvtool {
 namespace {

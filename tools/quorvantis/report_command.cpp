@@ -8,12 +8,13 @@
 #include <cstring>
 
 #include "config/cust_config.h"
-#include "tools/quorvantis/checks.h"
+#include "platform/shared/write_all.h"
+#include "tools/quorvantis/check/checks.h"
 #include "tools/quorvantis/commands.h"
-#include "tools/quorvantis/param_files.h"
-#include "tools/quorvantis/region_decision.h"
-#include "tools/quorvantis/report_page.h"
-#include "tools/quorvantis/variant_session.h"
+#include "tools/quorvantis/report/region_decision.h"
+#include "tools/quorvantis/image/param_files.h"
+#include "tools/quorvantis/report/report_page.h"
+#include "tools/quorvantis/variants/variant_session.h"
 
 namespace qvtool {
 namespace {
@@ -49,18 +50,10 @@ bool WriteOutput(const std::string &path, const std::string &page, std::string &
         error = "cannot write " + path + ": " + strerror(errno);
         return false;
     }
-    size_t done = 0;
-    while (done < page.size()) {
-        const ssize_t written = write(fd, page.data() + done, page.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            error = "cannot write " + path + ": " + strerror(errno);
-            close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(written);
+    if (!qvplatform::WriteAll(fd, page)) {
+        error = "cannot write " + path + ": " + strerror(errno);
+        close(fd);
+        return false;
     }
     if (close(fd) != 0) {
         error = "cannot write " + path + ": " + strerror(errno);

@@ -3,9 +3,9 @@
 #include "config/cust_config.h"
 #include "config/oem_vendor_country.h"
 #include "tools/quorvantis/commands.h"
-#include "tools/quorvantis/customization.h"
-#include "tools/quorvantis/decision_steps.h"
-#include "tools/quorvantis/variant_record.h"
+#include "tools/quorvantis/decision/customization.h"
+#include "tools/quorvantis/decision/decision_steps.h"
+#include "tools/quorvantis/variants/variant_record.h"
 
 namespace qvtool {
 

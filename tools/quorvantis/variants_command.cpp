@@ -2,12 +2,12 @@
 #include <cstdio>
 
 #include "config/cust_config.h"
-#include "tools/quorvantis/bytes_text.h"
 #include "tools/quorvantis/commands.h"
-#include "tools/quorvantis/param_files.h"
-#include "tools/quorvantis/parser_library_probe.h"
-#include "tools/quorvantis/customization_json.h"
-#include "tools/quorvantis/variant_session.h"
+#include "tools/quorvantis/decision/customization_json.h"
+#include "tools/quorvantis/image/param_files.h"
+#include "tools/quorvantis/image/parser_library_probe.h"
+#include "tools/quorvantis/output/bytes_text.h"
+#include "tools/quorvantis/variants/variant_session.h"
 
 namespace qvtool {
 namespace {
