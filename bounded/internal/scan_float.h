@@ -1,7 +1,8 @@
 /*
  * The floating-point converters of the scan engine: %e, %f and %g. The engine
  * collects sign, digits, fraction and exponent into its text buffer itself
- * and only then hands the text to the platform's strtod.
+ * and only then converts the text, as the platform's strtod (or, for a float,
+ * strtof) would (decimal_to_binary.h).
  *
  * ("%f", "1.5e3") -> 1500.0f     ("%lf", "-2.") -> -2.0     ("%f", "inf") -> no field
  */
@@ -9,6 +10,7 @@
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_SCAN_FLOAT_H
 #define QUORVANTIS_BOUNDED_INTERNAL_SCAN_FLOAT_H
 
+#include "bounded/internal/decimal_to_binary.h"
 #include "bounded/internal/scan_engine.h"
 
 namespace quorvantis {
@@ -128,15 +130,19 @@ inline bool ScanEngine<Traits, Args>::ScanFloat(ScanRecord *record)
         if (dest == nullptr) {
             return false;
         }
-        char *end = nullptr;
-        double value = strtod(terminated, &end);
-        if (end == terminated) {
-            return false;
-        }
+        // A float is read as a float: the double converted to float would
+        // round twice.
         if (record->numberWidth < SCAN_WIDTH_LONG) {
-            float f = static_cast<float>(value);
+            float f = 0;
+            if (!SecDecimalToFloat(terminated, &f)) {
+                return false;
+            }
             memcpy(dest, &f, sizeof(f));
         } else {
+            double value = 0;
+            if (!SecDecimalToDouble(terminated, &value)) {
+                return false;
+            }
             memcpy(dest, &value, sizeof(value));
         }
         ++assigned_;
