@@ -108,7 +108,7 @@ inline size_t SecFoundAt(size_t at, uint64_t bits, size_t max)
 // for every two: a round runs only when both its blocks start below end, and
 // the second is loaded only after the first held no terminator, so every
 // block loaded holds a byte the scan may read. end = s + max does not wrap:
-// max <= SEC_MAX_LEN, and user addresses, tagged or not, lie far below
+// max <= SEC_MAX_LEN + 1, and user addresses, tagged or not, lie far below
 // 2^64 - SEC_MAX_LEN.
 inline size_t SecScanBlocks(uintptr_t start, uintptr_t at, size_t max)
 {
@@ -132,7 +132,8 @@ inline size_t SecScanBlocks(uintptr_t start, uintptr_t at, size_t max)
     return max;
 }
 
-// strnlen(s, max) for 1 <= max <= SEC_MAX_LEN.
+// strnlen(s, max) for 1 <= max <= SEC_MAX_LEN + 1 (the input engines measure
+// one character past the limit to tell an over-long string).
 inline size_t SecScanLength(const char *s, size_t max)
 {
     constexpr size_t round = kSecScanPairs ? 32 : 16;
