@@ -267,7 +267,7 @@ private:
         if (integer) {
             *done = ScanInteger(&record, c);
         } else {
-            *done = StartStringInPlace(c) && ScanString(&record, c | 0x20);
+            *done = StartStringInPlace(c) && ScanString(&record, SecLowerLetter(c));
         }
         return true;
     }
@@ -285,7 +285,7 @@ private:
             return false;
         }
         const uint32_t letter = record.letter;
-        const uint32_t lower = letter | 0x20;
+        const uint32_t lower = SecLowerLetter(letter);
         if (lower == 'n') {
             return StoreCount(record);
         }
@@ -299,7 +299,7 @@ private:
             return ScanInteger(&record, lower);
         case 'c':
         case 's':
-        case '{':
+        case SCAN_SET_LETTER:
             // A narrow string is looked at in place: nothing is read and pushed back.
             if (FastStrings()) {
                 return StartStringInPlace(letter) && ScanString(&record, lower);
@@ -309,7 +309,7 @@ private:
             break;
         }
         ch_ = Get();
-        if (letter != 'c' && letter != 'C' && letter != '[' && letter != '{') {
+        if (letter != 'c' && letter != 'C' && letter != '[' && letter != SCAN_BRACE_LETTER) {
             while (ch_ != -1 && Traits::IsSpace(static_cast<uint32_t>(ch_))) {
                 ch_ = Get();
             }
@@ -320,7 +320,7 @@ private:
         switch (lower) {
         case 'c':
         case 's':
-        case '{':
+        case SCAN_SET_LETTER:
             UnGet(ch_);
             return ScanString(&record, lower);
         case 'e':

@@ -280,7 +280,7 @@ inline bool ScanEngine<Traits, Args>::ScanString(ScanRecord *record, uint32_t le
         } else if (letter == 's') {
             fits = ReadTextRun(record, FixedRangesRun<SCAN_NON_SPACE_BYTES>{}, &dest, &accepted);
         } else {
-            if (record->letter == '{') {
+            if (record->letter == SCAN_BRACE_LETTER) {
                 return false;
             }
             const Char *set = format_;
@@ -308,7 +308,7 @@ inline bool ScanEngine<Traits, Args>::ScanString(ScanRecord *record, uint32_t le
             return WIDE ? !SecIsScanSpace(c) : !SCAN_SPACE.isSpace[static_cast<unsigned char>(c)];
         }, &dest, &accepted);
     } else {
-        if (record->letter == '{') {
+        if (record->letter == SCAN_BRACE_LETTER) {
             return false;
         }
         return ScanStringSet(record, &dest);
@@ -349,7 +349,7 @@ inline bool ScanEngine<Traits, Args>::ScanStringSet(ScanRecord *record, StringDe
                             dest, &accepted);
         }
     }
-    return FinishString(record, '{', *dest, fits, accepted);
+    return FinishString(record, SCAN_SET_LETTER, *dest, fits, accepted);
 }
 
 // After the characters: the terminator and the counts.
