@@ -95,6 +95,14 @@ inline SecBlock SecMinBlock(SecBlock a, SecBlock b)
 {
     return vminq_u8(a, b);
 }
+
+// Whether the block holds a zero byte: its smallest byte, in two
+// instructions where the mask takes three; the mask is made only for the
+// block that ends the scan.
+inline bool SecBlockHasZero(SecBlock b)
+{
+    return vminvq_u8(b) == 0;
+}
 #endif
 
 // The length up to the first zero byte that `bits` marks in the block at s + at.
@@ -114,13 +122,13 @@ inline size_t SecScanBlocks(uintptr_t start, uintptr_t at, size_t max)
 {
     const uintptr_t end = start + max;
     for (const uintptr_t lastPair = end - 16; at < lastPair; at += 32) {
-        uint64_t bits = SecZeroBits(SecLoadBlock(at));
-        if (bits != 0) {
-            return SecFoundAt(at - start, bits, max);
+        SecBlock block = SecLoadBlock(at);
+        if (SecBlockHasZero(block)) {
+            return SecFoundAt(at - start, SecZeroBits(block), max);
         }
-        bits = SecZeroBits(SecLoadBlock(at + 16));
-        if (bits != 0) {
-            return SecFoundAt(at + 16 - start, bits, max);
+        block = SecLoadBlock(at + 16);
+        if (SecBlockHasZero(block)) {
+            return SecFoundAt(at + 16 - start, SecZeroBits(block), max);
         }
     }
     if (at < end) {
