@@ -258,6 +258,10 @@ private:
         if (!integer && (!FastStrings() || (c != 's' && c != '['))) {
             return false;
         }
+        if (integer && p == format_ && FastStrings() && ScanPlainDecimal(done)) {
+            ++format_;
+            return true;
+        }
         ScanRecord record;
         record.widthSet = p != format_;
         record.width = width;
@@ -269,6 +273,53 @@ private:
         } else {
             *done = StartStringInPlace(c) && ScanString(&record, SecLowerLetter(c));
         }
+        return true;
+    }
+
+    // %d without a width over a narrow string, in one pass over the bytes:
+    // whitespace, a sign, 1 to 18 digits (whose value cannot overflow, so the
+    // int stored is the low 32 bits, negated for a '-'), and the state the
+    // general path leaves: the cursor past the digits, ch_ the byte that
+    // ended them or -1 at the end. Anything else (end of input first, no
+    // digit, a 19th digit) returns false before anything is consumed, and
+    // the general path reads the same bytes again.
+    bool ScanPlainDecimal(bool *done)
+    {
+        const unsigned char *const start = source_->cur;
+        const unsigned char *const end = start + source_->remaining;
+        const unsigned char *p = start;
+        while (p != end && SCAN_SPACE.isSpace[*p]) {
+            ++p;
+        }
+        if (p == end) {
+            return false;
+        }
+        const bool negative = *p == '-';
+        p += *p == '-' || *p == '+';
+        const unsigned char *const digits = p;
+        const unsigned char *const stop = end - digits > 18 ? digits + 18 : end;
+        uint64_t value = 0;
+        for (unsigned digit; p != stop && (digit = static_cast<unsigned>(*p) - '0') < 10; ++p) {
+            value = value * 10 + digit;
+        }
+        if (p == digits || (p != end && static_cast<unsigned>(*p) - '0' < 10)) {
+            return false;
+        }
+        ch_ = p != end ? *p : -1;
+        charCount_ += static_cast<int>(p - start);
+        source_->cur = p;
+        source_->remaining = static_cast<size_t>(end - p);
+        void *dest = TakeDestination();
+        if (dest == nullptr) {
+            *done = false;
+            return true;
+        }
+        const auto low = static_cast<uint32_t>(value);
+        const uint32_t stored = negative ? 0u - low : low;
+        memcpy(dest, &stored, sizeof(stored));
+        ++assigned_;
+        ++matched_;
+        *done = true;
         return true;
     }
 
@@ -486,6 +537,7 @@ private:
             return n;
         }
     };
+    bool ParseOneRange(ScanByteRanges *ranges);
     template <class Table>
     bool ParseSet(Table *table, bool *complement);
     bool BuildSet(bool *complement);

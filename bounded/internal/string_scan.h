@@ -73,6 +73,11 @@ inline SecBlock SecMinBlock(SecBlock a, SecBlock b)
 {
     return _mm_min_epu8(a, b);
 }
+
+inline bool SecBlockHasZero(SecBlock b)
+{
+    return SecZeroBits(b) != 0;
+}
 #else
 using SecBlock = uint8x16_t;
 constexpr unsigned kSecBitsPerByte = 4;
