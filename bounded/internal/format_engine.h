@@ -13,6 +13,7 @@
 #include "bounded/internal/format_int_digits.h"
 #include "bounded/internal/format_parser.h"
 #include "bounded/internal/format_sink.h"
+#include "bounded/internal/string_scan.h"
 
 namespace quorvantis::bounded {
 
@@ -50,16 +51,18 @@ QV_FORMAT_HOT EmitStatus PerformConversion(FormatRecord &record, const Char *con
     return EmitConversion(record, text, sink);
 }
 
-// Most runs between conversions are short, and a library scan only pays
-// off on the long ones.
+// Runs between conversions are mostly empty or a separator or two ("|",
+// ", "): the first two bytes are tested one by one, and only a longer run
+// pays for the library's block scan.
 inline const char *FindPercentOrEnd(const char *p)
 {
-    for (int i = 0; i < 16; ++i, ++p) {
-        if (*p == '%' || *p == '\0') {
-            return p;
-        }
+    if (p[0] == '%' || p[0] == '\0') {
+        return p;
     }
-    return strchrnul(p, '%');
+    if (p[1] == '%' || p[1] == '\0') {
+        return p + 1;
+    }
+    return SecFindByteOrEnd(p + 2, '%');
 }
 
 inline const wchar_t *FindPercentOrEnd(const wchar_t *p)

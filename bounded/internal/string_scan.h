@@ -51,6 +51,11 @@ inline size_t SecScanLength(const char *s, size_t max)
     return strnlen(s, max);
 }
 
+inline const char *SecFindByteOrEnd(const char *s, char c)
+{
+    return strchrnul(s, c);
+}
+
 #else
 
 #if defined(SEC_SCAN_SSE2)
@@ -77,6 +82,13 @@ inline SecBlock SecMinBlock(SecBlock a, SecBlock b)
 inline bool SecBlockHasZero(SecBlock b)
 {
     return SecZeroBits(b) != 0;
+}
+
+// Bit i set when byte i is zero or c.
+inline uint64_t SecZeroOrByteBits(SecBlock b, char c)
+{
+    const __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(b, _mm_setzero_si128()), _mm_cmpeq_epi8(b, _mm_set1_epi8(c)));
+    return static_cast<unsigned>(_mm_movemask_epi8(stops));
 }
 #else
 using SecBlock = uint8x16_t;
@@ -107,6 +119,14 @@ inline SecBlock SecMinBlock(SecBlock a, SecBlock b)
 inline bool SecBlockHasZero(SecBlock b)
 {
     return vminvq_u8(b) == 0;
+}
+
+// Bits 4i..4i+3 set when byte i is zero or c.
+inline uint64_t SecZeroOrByteBits(SecBlock b, char c)
+{
+    const uint8x16_t stops = vorrq_u8(vceqzq_u8(b), vceqq_u8(b, vdupq_n_u8(static_cast<uint8_t>(c))));
+    const uint8x8_t narrowed = vshrn_n_u16(vreinterpretq_u16_u8(stops), 4);
+    return vget_lane_u64(vreinterpret_u64_u8(narrowed), 0);
 }
 #endif
 
@@ -143,6 +163,25 @@ inline size_t SecScanBlocks(uintptr_t start, uintptr_t at, size_t max)
         }
     }
     return max;
+}
+
+// The first c or terminator from s on, as strchrnul(s, c), a block at a
+// time: every block loaded holds a byte of the string up to its terminator.
+inline const char *SecFindByteOrEnd(const char *s, char c)
+{
+    const uintptr_t start = reinterpret_cast<uintptr_t>(s);
+    uintptr_t at = start & ~uintptr_t(15);
+    uint64_t bits = SecZeroOrByteBits(SecLoadBlock(at), c) >> ((start - at) * kSecBitsPerByte);
+    if (bits != 0) {
+        return s + __builtin_ctzll(bits) / kSecBitsPerByte;
+    }
+    for (;;) {
+        at += 16;
+        bits = SecZeroOrByteBits(SecLoadBlock(at), c);
+        if (bits != 0) {
+            return reinterpret_cast<const char *>(at + __builtin_ctzll(bits) / kSecBitsPerByte);
+        }
+    }
 }
 
 // strnlen(s, max) for 1 <= max <= SEC_MAX_LEN + 1 (the input engines measure
