@@ -31,32 +31,44 @@ inline bool IsDigit(char c)
 }
 
 // The engine's text has the grammar above, so no other character occurs.
+// Leading zeros count for nothing; digits past the 19th only for the
+// exponent (before the point) and for the truncation.
 Decimal ParseDecimal(const char *p)
 {
     Decimal d;
     d.negative = *p == '-';
     p += d.negative;
+    while (*p == '0') {
+        ++p;
+    }
+    uint64_t w = 0;
     int digits = 0;
-    // One digit after another: leading zeros count for nothing, digits past
-    // the 19th only for the exponent (before the point) and the truncation.
-    const auto take = [&](unsigned digit, bool fraction) {
-        if (digits == 0 && digit == 0) {
-            d.q -= fraction;
-        } else if (digits < kMaxDigits) {
-            d.w = d.w * 10 + digit;
-            ++digits;
-            d.q -= fraction;
-        } else {
-            d.q += !fraction;
-            d.truncated |= digit != 0;
-        }
-    };
+    int64_t q = 0;
+    bool truncated = false;
     for (; IsDigit(*p); ++p) {
-        take(static_cast<unsigned>(*p - '0'), false);
+        if (digits < kMaxDigits) {
+            w = w * 10 + static_cast<unsigned>(*p - '0');
+            ++digits;
+        } else {
+            ++q;
+            truncated |= *p != '0';
+        }
     }
     if (*p == '.') {
-        for (++p; IsDigit(*p); ++p) {
-            take(static_cast<unsigned>(*p - '0'), true);
+        ++p;
+        if (digits == 0) {
+            for (; *p == '0'; ++p) {
+                --q;
+            }
+        }
+        for (; IsDigit(*p); ++p) {
+            if (digits < kMaxDigits) {
+                w = w * 10 + static_cast<unsigned>(*p - '0');
+                ++digits;
+                --q;
+            } else {
+                truncated |= *p != '0';
+            }
         }
     }
     if (*p == 'e') {
@@ -70,8 +82,11 @@ Decimal ParseDecimal(const char *p)
                 e = e * 10 + (*p - '0');
             }
         }
-        d.q += down ? -e : e;
+        q += down ? -e : e;
     }
+    d.w = w;
+    d.q = q;
+    d.truncated = truncated;
     return d;
 }
 

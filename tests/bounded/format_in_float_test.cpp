@@ -26,8 +26,7 @@
 
 // Generated strings per rounding mode: a million in to-nearest, where the
 // library converts by itself; the other modes go to the platform and run a
-// tenth. Emulated builds define a smaller count; QUORVANTIS_SCAN_FLOAT_STRINGS
-// overrides either.
+// tenth. QUORVANTIS_SCAN_FLOAT_STRINGS overrides the count.
 #ifndef QV_SCAN_FLOAT_STRINGS
 #define QV_SCAN_FLOAT_STRINGS 1000000
 #endif
@@ -289,28 +288,38 @@ std::string Generated(Random *r)
     }
 }
 
+// The to-nearest run is cut into kShards tests of their own, so that ctest
+// runs them side by side (an emulated build too, at the same count).
+constexpr int kShards = 4;
+
 long Strings(int mode)
 {
     const char *count = getenv("QUORVANTIS_SCAN_FLOAT_STRINGS");
     const long n = count != nullptr ? atol(count) : QV_SCAN_FLOAT_STRINGS;
-    return mode == FE_TONEAREST ? n : n / 10;
+    return mode == FE_TONEAREST ? n / kShards : n / 10;
 }
 
-class SscanfSFloatModes : public testing::TestWithParam<int> {};
+struct Run {
+    int mode;
+    int shard;
+};
+
+class SscanfSFloatModes : public testing::TestWithParam<Run> {};
 
 // The edge strings and the generated run, every one through %lf %Le %g
 // (every 16th through swscanf_s as well) and, in to-nearest, beside
 // fast_float as a second oracle where its header is installed.
 TEST_P(SscanfSFloatModes, GeneratedStringsMatchThePlatform)
 {
-    const int mode = GetParam();
+    const int mode = GetParam().mode;
     const long strings = Strings(mode);
     printf("%ld generated strings in rounding mode %d\n", strings, mode);
-    Random random(0x5eed + static_cast<uint32_t>(mode));
+    Random random(0x5eed + static_cast<uint32_t>(mode) + 977 * static_cast<uint32_t>(GetParam().shard));
     int failures = 0;
     long oracleChecks = 0;
     for (long i = 0; i < strings && failures < 20; ++i) {
-        const std::string text = i < static_cast<long>(std::size(kEdges)) ? kEdges[i] : Generated(&random);
+        const bool edge = GetParam().shard == 0 && i < static_cast<long>(std::size(kEdges));
+        const std::string text = edge ? kEdges[i] : Generated(&random);
         ASSERT_EQ(fesetround(mode), 0);
         const std::string difference = Differences(text, i % 16 == 0);
 #if defined(QV_HAVE_FAST_FLOAT)
@@ -341,13 +350,16 @@ TEST_P(SscanfSFloatModes, GeneratedStringsMatchThePlatform)
 }
 
 INSTANTIATE_TEST_SUITE_P(RoundingModes, SscanfSFloatModes,
-                         testing::Values(FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO),
-                         [](const testing::TestParamInfo<int> &info) {
-                             switch (info.param) {
-                             case FE_TONEAREST: return "ToNearest";
-                             case FE_UPWARD: return "Upward";
-                             case FE_DOWNWARD: return "Downward";
-                             default: return "TowardZero";
+                         testing::Values(Run{FE_TONEAREST, 0}, Run{FE_TONEAREST, 1}, Run{FE_TONEAREST, 2},
+                                         Run{FE_TONEAREST, 3}, Run{FE_UPWARD, 0}, Run{FE_DOWNWARD, 0},
+                                         Run{FE_TOWARDZERO, 0}),
+                         [](const testing::TestParamInfo<Run> &info) {
+                             const std::string shard = std::to_string(info.param.shard);
+                             switch (info.param.mode) {
+                             case FE_TONEAREST: return "ToNearest" + shard;
+                             case FE_UPWARD: return std::string("Upward");
+                             case FE_DOWNWARD: return std::string("Downward");
+                             default: return std::string("TowardZero");
                              }
                          });
 
