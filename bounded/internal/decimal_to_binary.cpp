@@ -30,10 +30,41 @@ inline bool IsDigit(char c)
     return static_cast<unsigned char>(c - '0') < 10;
 }
 
-// The engine's text has the grammar above, so no other character occurs.
-// Leading zeros count for nothing; digits past the 19th only for the
-// exponent (before the point) and for the truncation.
-Decimal ParseDecimal(const char *p)
+// Whether the 8 bytes of v (in memory order, little-endian) are all digits:
+// each byte's high half is 3, and adding 6 does not carry out of its low half.
+inline bool EightDigits(uint64_t v)
+{
+    constexpr uint64_t high = 0xF0F0F0F0F0F0F0F0;
+    return ((v & high) | (((v + 0x0606060606060606) & high) >> 4)) == 0x3333333333333333;
+}
+
+// The value of 8 digits, the first in memory the most significant: digit
+// pairs, then pairs of pairs, then the two halves, each step one multiply.
+inline uint64_t EightDigitsValue(uint64_t v)
+{
+    v -= 0x3030303030303030;
+    v = v * 10 + (v >> 8);
+    return ((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
+            ((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >> 32;
+}
+
+// Eight digits at once while they fit both the text and w.
+inline int TakeEightDigits(const char *&p, const char *end, uint64_t *w, int digits)
+{
+    int taken = 0;
+    uint64_t chunk;
+    while (digits + taken + 8 <= kMaxDigits && end - p >= 8 && (memcpy(&chunk, p, 8), EightDigits(chunk))) {
+        *w = *w * 100000000 + EightDigitsValue(chunk);
+        p += 8;
+        taken += 8;
+    }
+    return taken;
+}
+
+// The engine's text has the grammar above, so no other character occurs;
+// end is its terminator. Leading zeros count for nothing; digits past the
+// 19th only for the exponent (before the point) and for the truncation.
+Decimal ParseDecimal(const char *p, const char *end)
 {
     Decimal d;
     d.negative = *p == '-';
@@ -45,30 +76,32 @@ Decimal ParseDecimal(const char *p)
     int digits = 0;
     int64_t q = 0;
     bool truncated = false;
-    for (; IsDigit(*p); ++p) {
-        if (digits < kMaxDigits) {
-            w = w * 10 + static_cast<unsigned>(*p - '0');
-            ++digits;
-        } else {
-            ++q;
-            truncated |= *p != '0';
-        }
+    digits += TakeEightDigits(p, end, &w, digits);
+    for (; digits < kMaxDigits && IsDigit(*p); ++p, ++digits) {
+        w = w * 10 + static_cast<unsigned>(*p - '0');
     }
+    const char *beyond = p; // integer digits past the 19th raise the exponent
+    for (; IsDigit(*p); ++p) {
+        truncated |= *p != '0';
+    }
+    q += p - beyond;
     if (*p == '.') {
         ++p;
         if (digits == 0) {
-            for (; *p == '0'; ++p) {
-                --q;
+            const char *zeros = p;
+            while (*p == '0') {
+                ++p;
             }
+            q -= p - zeros;
         }
+        const char *fraction = p;
+        digits += TakeEightDigits(p, end, &w, digits);
+        for (; digits < kMaxDigits && IsDigit(*p); ++p, ++digits) {
+            w = w * 10 + static_cast<unsigned>(*p - '0');
+        }
+        q -= p - fraction;
         for (; IsDigit(*p); ++p) {
-            if (digits < kMaxDigits) {
-                w = w * 10 + static_cast<unsigned>(*p - '0');
-                ++digits;
-                --q;
-            } else {
-                truncated |= *p != '0';
-            }
+            truncated |= *p != '0';
         }
     }
     if (*p == 'e') {
@@ -215,30 +248,30 @@ bool PlatformDouble(const char *text, double *value)
 
 } // namespace
 
-bool SecDecimalToDouble(const char *text, double *value)
+bool SecDecimalToDouble(const char *text, size_t length, double *value)
 {
-    if (FloatEnvironmentIsExact() && ConvertExactly<DoubleFormat>(ParseDecimal(text), value)) {
+    if (FloatEnvironmentIsExact() && ConvertExactly<DoubleFormat>(ParseDecimal(text, text + length), value)) {
         return true;
     }
     return PlatformDouble(text, value);
 }
 
-bool SecDecimalToFloat(const char *text, float *value)
+bool SecDecimalToFloat(const char *text, size_t length, float *value)
 {
     const bool exact = FloatEnvironmentIsExact();
     // A normal float is a normal double far inside its range, where strtod
     // leaves errno alone.
-    if (exact && ConvertExactly<FloatFormat>(ParseDecimal(text), value)) {
+    const char *end = text + length;
+    if (exact && ConvertExactly<FloatFormat>(ParseDecimal(text, end), value)) {
         return true;
     }
     double ignored = 0;
-    if (!(exact && ConvertExactly<DoubleFormat>(ParseDecimal(text), &ignored)) && !PlatformDouble(text, &ignored)) {
+    if (!(exact && ConvertExactly<DoubleFormat>(ParseDecimal(text, end), &ignored)) && !PlatformDouble(text, &ignored)) {
         return false;
     }
     // errno is strtod's (set just above, or left alone); strtof gives the value.
     const int strtodErrno = errno;
-    char *end = nullptr;
-    *value = strtof(text, &end);
+    *value = strtof(text, nullptr);
     errno = strtodErrno;
     return true;
 }

@@ -11,15 +11,18 @@
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_DECIMAL_TO_BINARY_H
 #define QUORVANTIS_BOUNDED_INTERNAL_DECIMAL_TO_BINARY_H
 
+#include <cstddef>
+
 namespace quorvantis::bounded {
 
-// false when strtod would convert nothing (in a locale whose decimal point
-// is not "." a text such as ".5"); *value is then unchanged.
-bool SecDecimalToDouble(const char *text, double *value);
+// text is terminated at text[length]. false when strtod would convert
+// nothing (in a locale whose decimal point is not "." a text such as ".5");
+// *value is then unchanged.
+bool SecDecimalToDouble(const char *text, size_t length, double *value);
 
 // The correctly rounded float of text (strtof's value); errno as strtod's
 // for the same text, not strtof's.
-bool SecDecimalToFloat(const char *text, float *value);
+bool SecDecimalToFloat(const char *text, size_t length, float *value);
 
 } // namespace quorvantis::bounded
 

@@ -254,6 +254,26 @@ private:
                 return false;
             }
         }
+        // %f %e %g and their l forms, as the decoder would record them.
+        const bool isLong = c == 'l';
+        const uint32_t floating = isLong ? FormatUnit(p[1]) : c;
+        if (floating == 'f' || floating == 'e' || floating == 'g') {
+            ScanRecord record;
+            record.widthSet = p != format_;
+            record.width = width;
+            record.letter = floating;
+            if (isLong) {
+                record.numberWidth = SCAN_WIDTH_LONG;
+                record.is64Bit = true;
+                record.isWideChar = SCAN_DEST_WIDE;
+                ++p;
+            } else {
+                record.isWideChar = SCAN_DEST_NARROW;
+            }
+            format_ = p + 1;
+            *done = StartFloat(&record);
+            return true;
+        }
         const bool integer = c == 'd';
         if (!integer && (!FastStrings() || (c != 's' && c != '['))) {
             return false;
@@ -323,6 +343,16 @@ private:
         return true;
     }
 
+    // A floating conversion: whitespace, then the field; false ends the call.
+    bool StartFloat(ScanRecord *record)
+    {
+        ch_ = Get();
+        while (ch_ != -1 && Traits::IsSpace(static_cast<uint32_t>(ch_))) {
+            ch_ = Get();
+        }
+        return ch_ != -1 && ScanFloat(record);
+    }
+
     // One conversion; false ends the call.
     bool Convert()
     {
@@ -377,7 +407,8 @@ private:
         case 'e':
         case 'f':
         case 'g':
-            return ScanFloat(&record);
+            UnGet(ch_);
+            return StartFloat(&record);
         default:
             if (static_cast<uint32_t>(ch_) == letter) {
                 return true;
@@ -472,6 +503,7 @@ private:
     // Floating point (scan_float.h).
     template <class Reader>
     bool CollectDigits(ScanFloatText *text, Reader *reader, ScanRecord *record, bool *digitsSeen);
+    bool CollectDigits(ScanFloatText *text, StringReader *reader, ScanRecord *record, bool *digitsSeen);
     template <class Reader>
     bool CollectSign(ScanFloatText *text, Reader *reader, ScanRecord *record);
     template <class Reader>

@@ -39,6 +39,49 @@ inline bool ScanEngine<Traits, Args>::CollectDigits(ScanFloatText *text, Reader 
     return true;
 }
 
+// The same over a narrow string: the run of digits measured, then appended
+// at once, leaving the cursor, ch_ and the width as the loop above does.
+template <class Traits, class Args>
+inline bool ScanEngine<Traits, Args>::CollectDigits(ScanFloatText *text, StringReader *reader, ScanRecord *record,
+                                                    bool *digitsSeen)
+{
+    const unsigned char *p = reader->p;
+    const size_t avail = static_cast<size_t>(reader->end - p);
+    size_t limit = avail;
+    if (record->widthSet) {
+        const size_t width = record->width > 0 ? static_cast<size_t>(record->width) : 0;
+        limit = width < avail ? width : avail;
+    }
+    size_t n = 0;
+    while (n < limit && static_cast<unsigned>(p[n]) - '0' < 10) {
+        ++n;
+    }
+    const size_t appended = text->AppendRun(reinterpret_cast<const char *>(p), n);
+    if (appended < n) {
+        // The digit after the appended ones was read and could not be kept.
+        ch_ = p[appended];
+        reader->p = p + appended + 1;
+        if (record->widthSet) {
+            record->width -= static_cast<int>(appended);
+        }
+        *digitsSeen = *digitsSeen || appended != 0;
+        return false;
+    }
+    if (n < limit) {
+        ch_ = p[n]; // read, not a digit, pushed back
+    } else if (n == avail && (!record->widthSet || static_cast<size_t>(record->width) > avail)) {
+        ch_ = -1; // the input ended while the width still allowed a read
+    } else if (n != 0) {
+        ch_ = p[n - 1];
+    }
+    reader->p = p + n;
+    if (record->widthSet) {
+        record->width -= static_cast<int>(n);
+    }
+    *digitsSeen = *digitsSeen || n != 0;
+    return true;
+}
+
 template <class Traits, class Args>
 template <class Reader>
 inline bool ScanEngine<Traits, Args>::CollectSign(ScanFloatText *text, Reader *reader, ScanRecord *record)
@@ -134,13 +177,13 @@ inline bool ScanEngine<Traits, Args>::ScanFloat(ScanRecord *record)
         // round twice.
         if (record->numberWidth < SCAN_WIDTH_LONG) {
             float f = 0;
-            if (!SecDecimalToFloat(terminated, &f)) {
+            if (!SecDecimalToFloat(terminated, text->Length(), &f)) {
                 return false;
             }
             memcpy(dest, &f, sizeof(f));
         } else {
             double value = 0;
-            if (!SecDecimalToDouble(terminated, &value)) {
+            if (!SecDecimalToDouble(terminated, text->Length(), &value)) {
                 return false;
             }
             memcpy(dest, &value, sizeof(value));

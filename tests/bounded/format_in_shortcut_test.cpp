@@ -1,6 +1,7 @@
 // The shortcuts of the input engine against its general path: a plain %d
-// over a string and a one-range scanset give what the same conversion
-// through the general path gives (%99d never takes the shortcut, and a set
+// over a string, %f %e %g with an l or nothing, and a one-range scanset give
+// what the same conversion through the general path gives (%99d never takes
+// the shortcut, nor do %Lf and %hf, which store as %lf and %f do, and a set
 // with one more member already inside the range reads the same bytes).
 #include <gtest/gtest.h>
 
@@ -47,6 +48,42 @@ TEST(SscanfSShortcut, PlainDecimalReadsAsTheGeneralPath)
     int a = 0;
     EXPECT_EQ(sscanf_s("5 6", "%d %d", &a, nullptr), 1); // a null destination after the shortcut: input ended
     EXPECT_EQ(sscanf_s("5 6 ", "%d %d", &a, nullptr), -1);
+}
+
+TEST(SscanfSShortcut, FloatingFieldsReadAsTheGeneralPath)
+{
+    // {shortcut, general path}: same destination type, same width.
+    const char *const formats[][2] = {
+        {"%lf%n%s", "%Lf%n%s"}, {"%le%n%s", "%Le%n%s"}, {"%5lg%n%s", "%5Lg%n%s"},
+        {"%f%n%s", "%hf%n%s"}, {"%3e%n%s", "%3he%n%s"},
+    };
+    const char *const inputs[] = {"  1.5e3x", "-.5", "1e", "1e+", " ", "x", ".", "1.2345", "+7.25E-1,", "\t-0", "12345678901"};
+    for (const auto &format : formats) {
+        for (const char *input : inputs) {
+            SCOPED_TRACE(testing::Message() << format[0] << " over \"" << input << "\"");
+            double shortcut[2] = {7, 7};
+            double general[2] = {7, 7};
+            int shortcutCount = -1;
+            int generalCount = -1;
+            char shortcutRest[16] = "#";
+            char generalRest[16] = "#";
+            EXPECT_EQ(sscanf_s(input, format[0], shortcut, &shortcutCount, shortcutRest, 16u),
+                      sscanf_s(input, format[1], general, &generalCount, generalRest, 16u));
+            EXPECT_EQ(memcmp(shortcut, general, sizeof(shortcut)), 0);
+            EXPECT_EQ(shortcutCount, generalCount);
+            EXPECT_STREQ(shortcutRest, generalRest);
+            const std::wstring wideInput(input, input + strlen(input));
+            const std::wstring wideShortcut(format[0], format[0] + strlen(format[0]));
+            const std::wstring wideGeneral(format[1], format[1] + strlen(format[1]));
+            double wide[2][2] = {{7, 7}, {7, 7}};
+            int wideCount[2] = {-1, -1};
+            wchar_t wideRest[2][16] = {{L'#'}, {L'#'}};
+            EXPECT_EQ(swscanf_s(wideInput.c_str(), wideShortcut.c_str(), wide[0], &wideCount[0], wideRest[0], 16u),
+                      swscanf_s(wideInput.c_str(), wideGeneral.c_str(), wide[1], &wideCount[1], wideRest[1], 16u));
+            EXPECT_EQ(memcmp(wide[0], wide[1], sizeof(wide[0])), 0);
+            EXPECT_EQ(wideCount[0], wideCount[1]);
+        }
+    }
 }
 
 struct SetScan {
