@@ -36,6 +36,16 @@ char g_text[32];
 int g_ints[3];
 double g_double;
 
+// Every copy wrapper returns NonZero of its call's result: the compiler
+// cannot fold the test (it knows memcpy returns its destination), so ours
+// and the peer's end alike, in one compare and one set.
+template <class T>
+int NonZero(T result)
+{
+    __asm__ volatile("" : "+r"(result));
+    return result != T{};
+}
+
 template <size_t N>
 size_t Count()
 {
@@ -67,34 +77,34 @@ struct Case {
 };
 
 template <size_t N>
-int MemcpyS() { return memcpy_s(g_dst, kBuf, g_src, Count<N>()) != 0; }
+int MemcpyS() { return NonZero(memcpy_s(g_dst, kBuf, g_src, Count<N>())); }
 template <size_t N>
-int Memcpy() { return memcpy(g_dst, g_src, Count<N>()) != nullptr; }
+int Memcpy() { return NonZero(memcpy(g_dst, g_src, Count<N>())); }
 template <size_t N>
-int FloorCopy() { return FloorMemcpy(g_dst, kBuf, g_src, Count<N>()) != 0; }
+int FloorCopy() { return NonZero(FloorMemcpy(g_dst, kBuf, g_src, Count<N>())); }
 // Within one buffer, 8 bytes apart, so that the areas overlap.
 template <size_t N>
-int MemmoveS() { return memmove_s(g_dst + 8, kBuf - 8, g_dst, Count<N>()) != 0; }
+int MemmoveS() { return NonZero(memmove_s(g_dst + 8, kBuf - 8, g_dst, Count<N>())); }
 template <size_t N>
-int Memmove() { return memmove(g_dst + 8, g_dst, Count<N>()) != nullptr; }
+int Memmove() { return NonZero(memmove(g_dst + 8, g_dst, Count<N>())); }
 template <size_t N>
-int FloorMove() { return FloorMemmove(g_dst + 8, kBuf - 8, g_dst, Count<N>()) != 0; }
+int FloorMove() { return NonZero(FloorMemmove(g_dst + 8, kBuf - 8, g_dst, Count<N>())); }
 template <size_t N>
-int MemsetS() { return memset_s(g_dst, kBuf, 0x5A, Count<N>()) != 0; }
+int MemsetS() { return NonZero(memset_s(g_dst, kBuf, 0x5A, Count<N>())); }
 template <size_t N>
-int Memset() { return memset(g_dst, 0x5A, Count<N>()) != nullptr; }
+int Memset() { return NonZero(memset(g_dst, 0x5A, Count<N>())); }
 template <size_t N>
-int FloorFill() { return FloorMemset(g_dst, kBuf, 0x5A, Count<N>()) != 0; }
+int FloorFill() { return NonZero(FloorMemset(g_dst, kBuf, 0x5A, Count<N>())); }
 
 constexpr size_t kStrDst = 512;
 template <size_t L>
-int StrcpyS() { return strcpy_s(Dst(), kStrDst, Source<L>()) != 0; }
+int StrcpyS() { return NonZero(strcpy_s(Dst(), kStrDst, Source<L>())); }
 template <size_t L>
-int Strcpy() { return strcpy(Dst(), Source<L>()) != nullptr; }
+int Strcpy() { return NonZero(strcpy(Dst(), Source<L>())); }
 template <size_t L>
-int FloorStrcpyCase() { return FloorStrcpy(Dst(), kStrDst, Source<L>()) != 0; }
+int FloorStrcpyCase() { return NonZero(FloorStrcpy(Dst(), kStrDst, Source<L>())); }
 template <size_t L>
-int StrncpyS() { return strncpy_s(Dst(), kStrDst, Source<L>(), kStrDst - 1) != 0; }
+int StrncpyS() { return NonZero(strncpy_s(Dst(), kStrDst, Source<L>(), kStrDst - 1)); }
 // The bounded copy written by hand: measure, copy, terminate.
 template <size_t L>
 int StrnlenMemcpy()
@@ -107,7 +117,7 @@ int StrnlenMemcpy()
     return 0;
 }
 template <size_t L>
-int FloorStrncpyCase() { return FloorStrncpy(Dst(), kStrDst, Source<L>(), kStrDst - 1) != 0; }
+int FloorStrncpyCase() { return NonZero(FloorStrncpy(Dst(), kStrDst, Source<L>(), kStrDst - 1)); }
 
 const char *const kInt3 = "123 456789 -42";
 const char *const kWord = "hello_world_token";
