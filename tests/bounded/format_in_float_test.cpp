@@ -368,8 +368,10 @@ INSTANTIATE_TEST_SUITE_P(RoundingModes, SscanfSFloatModes,
 TEST(SscanfSFloat, ACommaDecimalPointGoesToThePlatform)
 {
     const std::string saved = setlocale(LC_NUMERIC, nullptr);
-    if (setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (.ci/install-deps generates it)";
+    // musl accepts every locale name, with "." for its decimal point.
+    if (setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr || strcmp(localeconv()->decimal_point, ",") != 0) {
+        setlocale(LC_NUMERIC, saved.c_str());
+        GTEST_SKIP() << "no locale de_DE.UTF-8 with a \",\" decimal point (.ci/install-deps generates it)";
     }
     double d = 7;
     float f = 7;
