@@ -254,29 +254,9 @@ private:
                 return false;
             }
         }
-        // %f %e %g and their l forms, as the decoder would record them.
-        const bool isLong = c == 'l';
-        const uint32_t floating = isLong ? FormatUnit(p[1]) : c;
-        if (floating == 'f' || floating == 'e' || floating == 'g') {
-            ScanRecord record;
-            record.widthSet = p != format_;
-            record.width = width;
-            record.letter = floating;
-            if (isLong) {
-                record.numberWidth = SCAN_WIDTH_LONG;
-                record.is64Bit = true;
-                record.isWideChar = SCAN_DEST_WIDE;
-                ++p;
-            } else {
-                record.isWideChar = SCAN_DEST_NARROW;
-            }
-            format_ = p + 1;
-            *done = StartFloat(&record);
-            return true;
-        }
         const bool integer = c == 'd';
         if (!integer && (!FastStrings() || (c != 's' && c != '['))) {
-            return false;
+            return ConvertPlainFloat(p, c, width, done);
         }
         if (integer && p == format_ && FastStrings() && ScanPlainDecimal(done)) {
             ++format_;
@@ -341,6 +321,32 @@ private:
         ++matched_;
         *done = true;
         return true;
+    }
+
+    // %f %e %g and their l forms, as the decoder would record them; past the
+    // checks of the commoner conversions, which it costs nothing.
+    bool ConvertPlainFloat(const Char *p, uint32_t c, int width, bool *done)
+    {
+        const bool isLong = c == 'l';
+        const uint32_t floating = isLong ? FormatUnit(p[1]) : c;
+        if (floating == 'f' || floating == 'e' || floating == 'g') {
+            ScanRecord record;
+            record.widthSet = p != format_;
+            record.width = width;
+            record.letter = floating;
+            if (isLong) {
+                record.numberWidth = SCAN_WIDTH_LONG;
+                record.is64Bit = true;
+                record.isWideChar = SCAN_DEST_WIDE;
+                ++p;
+            } else {
+                record.isWideChar = SCAN_DEST_NARROW;
+            }
+            format_ = p + 1;
+            *done = StartFloat(&record);
+            return true;
+        }
+        return false;
     }
 
     // A floating conversion: whitespace, then the field; false ends the call.
