@@ -1,8 +1,14 @@
 // The workloads of the benchmark tables as plain calls, for instruction
-// counts: the bounded function, the glibc function a caller would use
-// instead, and for the copies the floor (bench/call_floor.cpp). It needs no
-// benchmark library, so it builds for aarch64 and runs under qemu-aarch64
+// counts: the bounded function, the C library's function a caller would use
+// instead ("libc": glibc or musl, whichever the program is linked with), and
+// for the copies the floor (bench/call_floor.cpp). It needs no benchmark
+// library, so it builds for aarch64 and runs under qemu-aarch64
 // (bench/insn_count.sh counts it there, and under callgrind on x86_64).
+//
+// Every pair of wrappers has one shape: the same arguments set up, one call
+// that is not a tail call, the result compared with the same kind of zero,
+// so that a wrapper costs ours and the peer's the same (bench/README.md says
+// how that is checked in the disassembly).
 //
 //   insn_count_subject --list          one "workload<TAB>side" line per case
 //   insn_count_subject WORKLOAD SIDE N N calls of one case
@@ -30,6 +36,16 @@ char g_text[32];
 int g_ints[3];
 double g_double;
 
+// Every copy wrapper returns NonZero of its call's result: the compiler
+// cannot fold the test (it knows memcpy returns its destination), so ours
+// and the peer's end alike, in one compare and one set.
+template <class T>
+int NonZero(T result)
+{
+    __asm__ volatile("" : "+r"(result));
+    return result != T{};
+}
+
 template <size_t N>
 size_t Count()
 {
@@ -56,39 +72,39 @@ char *Dst()
 
 struct Case {
     const char *workload;
-    const char *side; // "ours", "glibc" or "floor"
+    const char *side; // "ours", "libc" or "floor"
     int (*call)();
 };
 
 template <size_t N>
-int MemcpyS() { return memcpy_s(g_dst, kBuf, g_src, Count<N>()); }
+int MemcpyS() { return NonZero(memcpy_s(g_dst, kBuf, g_src, Count<N>())); }
 template <size_t N>
-int Memcpy() { return memcpy(g_dst, g_src, Count<N>()) != nullptr; }
+int Memcpy() { return NonZero(memcpy(g_dst, g_src, Count<N>())); }
 template <size_t N>
-int FloorCopy() { return FloorMemcpy(g_dst, kBuf, g_src, Count<N>()); }
+int FloorCopy() { return NonZero(FloorMemcpy(g_dst, kBuf, g_src, Count<N>())); }
 // Within one buffer, 8 bytes apart, so that the areas overlap.
 template <size_t N>
-int MemmoveS() { return memmove_s(g_dst + 8, kBuf - 8, g_dst, Count<N>()); }
+int MemmoveS() { return NonZero(memmove_s(g_dst + 8, kBuf - 8, g_dst, Count<N>())); }
 template <size_t N>
-int Memmove() { return memmove(g_dst + 8, g_dst, Count<N>()) != nullptr; }
+int Memmove() { return NonZero(memmove(g_dst + 8, g_dst, Count<N>())); }
 template <size_t N>
-int FloorMove() { return FloorMemmove(g_dst + 8, kBuf - 8, g_dst, Count<N>()); }
+int FloorMove() { return NonZero(FloorMemmove(g_dst + 8, kBuf - 8, g_dst, Count<N>())); }
 template <size_t N>
-int MemsetS() { return memset_s(g_dst, kBuf, 0x5A, Count<N>()); }
+int MemsetS() { return NonZero(memset_s(g_dst, kBuf, 0x5A, Count<N>())); }
 template <size_t N>
-int Memset() { return memset(g_dst, 0x5A, Count<N>()) != nullptr; }
+int Memset() { return NonZero(memset(g_dst, 0x5A, Count<N>())); }
 template <size_t N>
-int FloorFill() { return FloorMemset(g_dst, kBuf, 0x5A, Count<N>()); }
+int FloorFill() { return NonZero(FloorMemset(g_dst, kBuf, 0x5A, Count<N>())); }
 
 constexpr size_t kStrDst = 512;
 template <size_t L>
-int StrcpyS() { return strcpy_s(Dst(), kStrDst, Source<L>()); }
+int StrcpyS() { return NonZero(strcpy_s(Dst(), kStrDst, Source<L>())); }
 template <size_t L>
-int Strcpy() { return strcpy(Dst(), Source<L>()) != nullptr; }
+int Strcpy() { return NonZero(strcpy(Dst(), Source<L>())); }
 template <size_t L>
-int FloorStrcpyCase() { return FloorStrcpy(Dst(), kStrDst, Source<L>()); }
+int FloorStrcpyCase() { return NonZero(FloorStrcpy(Dst(), kStrDst, Source<L>())); }
 template <size_t L>
-int StrncpyS() { return strncpy_s(Dst(), kStrDst, Source<L>(), kStrDst - 1); }
+int StrncpyS() { return NonZero(strncpy_s(Dst(), kStrDst, Source<L>(), kStrDst - 1)); }
 // The bounded copy written by hand: measure, copy, terminate.
 template <size_t L>
 int StrnlenMemcpy()
@@ -101,7 +117,7 @@ int StrnlenMemcpy()
     return 0;
 }
 template <size_t L>
-int FloorStrncpyCase() { return FloorStrncpy(Dst(), kStrDst, Source<L>(), kStrDst - 1); }
+int FloorStrncpyCase() { return NonZero(FloorStrncpy(Dst(), kStrDst, Source<L>(), kStrDst - 1)); }
 
 const char *const kInt3 = "123 456789 -42";
 const char *const kWord = "hello_world_token";
@@ -112,74 +128,74 @@ const Case kCases[] = {
     {"empty", "none", [] { return 0; }},
 
     {"%d 9 digits", "ours", [] { return sprintf_s(g_out, sizeof(g_out), "%d", g_int9); }},
-    {"%d 9 digits", "glibc", [] { return snprintf(g_out, sizeof(g_out), "%d", g_int9); }},
+    {"%d 9 digits", "libc", [] { return snprintf(g_out, sizeof(g_out), "%d", g_int9); }},
     {"%.3f", "ours", [] { return sprintf_s(g_out, sizeof(g_out), "%.3f", g_real); }},
-    {"%.3f", "glibc", [] { return snprintf(g_out, sizeof(g_out), "%.3f", g_real); }},
+    {"%.3f", "libc", [] { return snprintf(g_out, sizeof(g_out), "%.3f", g_real); }},
     {"%e", "ours", [] { return sprintf_s(g_out, sizeof(g_out), "%e", g_big); }},
-    {"%e", "glibc", [] { return snprintf(g_out, sizeof(g_out), "%e", g_big); }},
+    {"%e", "libc", [] { return snprintf(g_out, sizeof(g_out), "%e", g_big); }},
     {"%g", "ours", [] { return sprintf_s(g_out, sizeof(g_out), "%g", g_real); }},
-    {"%g", "glibc", [] { return snprintf(g_out, sizeof(g_out), "%g", g_real); }},
+    {"%g", "libc", [] { return snprintf(g_out, sizeof(g_out), "%g", g_real); }},
 
     {"sscanf %d of 9 digits", "ours", [] { return sscanf_s("123456789", "%d", &g_ints[0]); }},
-    {"sscanf %d of 9 digits", "glibc", [] { return sscanf("123456789", "%d", &g_ints[0]); }},
+    {"sscanf %d of 9 digits", "libc", [] { return sscanf("123456789", "%d", &g_ints[0]); }},
     {"sscanf %d %d %d", "ours", [] { return sscanf_s(kInt3, "%d %d %d", &g_ints[0], &g_ints[1], &g_ints[2]); }},
-    {"sscanf %d %d %d", "glibc", [] { return sscanf(kInt3, "%d %d %d", &g_ints[0], &g_ints[1], &g_ints[2]); }},
+    {"sscanf %d %d %d", "libc", [] { return sscanf(kInt3, "%d %d %d", &g_ints[0], &g_ints[1], &g_ints[2]); }},
     {"sscanf %s into 32 bytes", "ours", [] { return sscanf_s(kWord, "%s", g_text, 32u); }},
-    {"sscanf %s into 32 bytes", "glibc", [] { return sscanf(kWord, "%31s", g_text); }},
+    {"sscanf %s into 32 bytes", "libc", [] { return sscanf(kWord, "%31s", g_text); }},
     {"sscanf %31s into 32 bytes", "ours", [] { return sscanf_s(kWord, "%31s", g_text, 32u); }},
-    {"sscanf %31s into 32 bytes", "glibc", [] { return sscanf(kWord, "%31s", g_text); }},
+    {"sscanf %31s into 32 bytes", "libc", [] { return sscanf(kWord, "%31s", g_text); }},
     {"sscanf %[a-z]", "ours", [] { return sscanf_s(kLower, "%[a-z]", g_text, 32u); }},
-    {"sscanf %[a-z]", "glibc", [] { return sscanf(kLower, "%31[a-z]", g_text); }},
+    {"sscanf %[a-z]", "libc", [] { return sscanf(kLower, "%31[a-z]", g_text); }},
     {"sscanf %31[a-z]", "ours", [] { return sscanf_s(kLower, "%31[a-z]", g_text, 32u); }},
-    {"sscanf %31[a-z]", "glibc", [] { return sscanf(kLower, "%31[a-z]", g_text); }},
+    {"sscanf %31[a-z]", "libc", [] { return sscanf(kLower, "%31[a-z]", g_text); }},
     {"sscanf %lf", "ours", [] { return sscanf_s(kFloat, "%lf", &g_double); }},
-    {"sscanf %lf", "glibc", [] { return sscanf(kFloat, "%lf", &g_double); }},
+    {"sscanf %lf", "libc", [] { return sscanf(kFloat, "%lf", &g_double); }},
 
     {"memcpy_s 8 B", "ours", MemcpyS<8>},
-    {"memcpy_s 8 B", "glibc", Memcpy<8>},
+    {"memcpy_s 8 B", "libc", Memcpy<8>},
     {"memcpy_s 8 B", "floor", FloorCopy<8>},
     {"memcpy_s 64 B", "ours", MemcpyS<64>},
-    {"memcpy_s 64 B", "glibc", Memcpy<64>},
+    {"memcpy_s 64 B", "libc", Memcpy<64>},
     {"memcpy_s 64 B", "floor", FloorCopy<64>},
     {"memcpy_s 256 B", "ours", MemcpyS<256>},
-    {"memcpy_s 256 B", "glibc", Memcpy<256>},
+    {"memcpy_s 256 B", "libc", Memcpy<256>},
     {"memcpy_s 256 B", "floor", FloorCopy<256>},
     {"memcpy_s 4096 B", "ours", MemcpyS<4096>},
-    {"memcpy_s 4096 B", "glibc", Memcpy<4096>},
+    {"memcpy_s 4096 B", "libc", Memcpy<4096>},
     {"memcpy_s 4096 B", "floor", FloorCopy<4096>},
     {"memmove_s 8 B", "ours", MemmoveS<8>},
-    {"memmove_s 8 B", "glibc", Memmove<8>},
+    {"memmove_s 8 B", "libc", Memmove<8>},
     {"memmove_s 8 B", "floor", FloorMove<8>},
     {"memmove_s 256 B", "ours", MemmoveS<256>},
-    {"memmove_s 256 B", "glibc", Memmove<256>},
+    {"memmove_s 256 B", "libc", Memmove<256>},
     {"memmove_s 256 B", "floor", FloorMove<256>},
     {"memset_s 8 B", "ours", MemsetS<8>},
-    {"memset_s 8 B", "glibc", Memset<8>},
+    {"memset_s 8 B", "libc", Memset<8>},
     {"memset_s 8 B", "floor", FloorFill<8>},
     {"memset_s 64 B", "ours", MemsetS<64>},
-    {"memset_s 64 B", "glibc", Memset<64>},
+    {"memset_s 64 B", "libc", Memset<64>},
     {"memset_s 64 B", "floor", FloorFill<64>},
     {"memset_s 256 B", "ours", MemsetS<256>},
-    {"memset_s 256 B", "glibc", Memset<256>},
+    {"memset_s 256 B", "libc", Memset<256>},
     {"memset_s 256 B", "floor", FloorFill<256>},
 
     {"strcpy_s 15", "ours", StrcpyS<15>},
-    {"strcpy_s 15", "glibc", Strcpy<15>},
+    {"strcpy_s 15", "libc", Strcpy<15>},
     {"strcpy_s 15", "floor", FloorStrcpyCase<15>},
     {"strcpy_s 100", "ours", StrcpyS<100>},
-    {"strcpy_s 100", "glibc", Strcpy<100>},
+    {"strcpy_s 100", "libc", Strcpy<100>},
     {"strcpy_s 100", "floor", FloorStrcpyCase<100>},
     {"strcpy_s 256", "ours", StrcpyS<256>},
-    {"strcpy_s 256", "glibc", Strcpy<256>},
+    {"strcpy_s 256", "libc", Strcpy<256>},
     {"strcpy_s 256", "floor", FloorStrcpyCase<256>},
     {"strncpy_s 15", "ours", StrncpyS<15>},
-    {"strncpy_s 15", "glibc", StrnlenMemcpy<15>},
+    {"strncpy_s 15", "libc", StrnlenMemcpy<15>},
     {"strncpy_s 15", "floor", FloorStrncpyCase<15>},
     {"strncpy_s 100", "ours", StrncpyS<100>},
-    {"strncpy_s 100", "glibc", StrnlenMemcpy<100>},
+    {"strncpy_s 100", "libc", StrnlenMemcpy<100>},
     {"strncpy_s 100", "floor", FloorStrncpyCase<100>},
     {"strncpy_s 256", "ours", StrncpyS<256>},
-    {"strncpy_s 256", "glibc", StrnlenMemcpy<256>},
+    {"strncpy_s 256", "libc", StrnlenMemcpy<256>},
     {"strncpy_s 256", "floor", FloorStrncpyCase<256>},
 };
 

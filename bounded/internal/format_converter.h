@@ -1,6 +1,8 @@
 // Converters: turn one parsed conversion and its argument into a text and
 // a prefix. They never look at the destination; emission and capacity belong
-// to the engine and the sink.
+// to the engine and the sink. The one exception is the bare decimal, which
+// puts its sign and digits into the sink itself (beside ConvertInteger, the
+// general path of the same conversions).
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_FORMAT_CONVERTER_H
 #define QUORVANTIS_BOUNDED_INTERNAL_FORMAT_CONVERTER_H
 
@@ -11,6 +13,7 @@
 
 #include "bounded/internal/format_conversion.h"
 #include "bounded/internal/format_int_digits.h"
+#include "bounded/internal/format_sink.h"
 #include "bounded/internal/format_tables.h"
 
 namespace quorvantis::bounded {
@@ -150,6 +153,32 @@ QV_FORMAT_HOT void ConvertInteger(FormatRecord &record, Args &args, IntDigits<Ch
     out.text = digits.Data();
     out.length = static_cast<size_t>(digits.Length());
     out.wide = sizeof(Char) != 1;
+}
+
+// "%d", "%i" or "%u" with nothing between the '%' and the letter, the most
+// common conversion: an int, its sign and its digits, none of the record's
+// steps to take. The same text and truncation as the general path.
+template <class Char>
+QV_FORMAT_HOT bool IsBareDecimal(Char c)
+{
+    return c == Char('d') || c == Char('i') || c == Char('u');
+}
+
+template <class Char, class Args>
+QV_FORMAT_HOT bool EmitBareDecimal(Char conversion, Args &args, FormatSink<Char> &sink)
+{
+    const int value = args.NextInt();
+    auto magnitude = static_cast<uint32_t>(value);
+    if (conversion != Char('u') && value < 0) {
+        if (!sink.Put(Char('-'))) {
+            return false;
+        }
+        magnitude = 0u - magnitude;  // INT_MIN keeps its magnitude 2147483648
+    }
+    IntDigits<Char> digits;
+    digits.Format(magnitude, 10, kLowerDigits);
+    digits.ZeroPadTo(1);
+    return sink.Write(digits.Data(), static_cast<size_t>(digits.Length()));
 }
 
 // c C: one character; a narrow one is the low 8 bits of the int argument.

@@ -1,9 +1,6 @@
 #include "bounded/internal/format_float_exact.h"
 
-#include <langinfo.h>
-
 #include <array>
-#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -294,15 +291,6 @@ size_t StandardText(double magnitude, char conversion, int precision, bool alter
 }
 
 } // namespace
-
-bool FloatEnvironmentIsExact()
-{
-    if (fegetround() != FE_TONEAREST) {
-        return false;
-    }
-    const char *point = nl_langinfo(RADIXCHAR);
-    return point[0] == '.' && point[1] == '\0';
-}
 
 size_t ExactFloatText(double value, char conversion, int precision, bool alternate, char *out)
 {

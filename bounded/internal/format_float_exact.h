@@ -9,16 +9,14 @@
 
 #include <cstddef>
 
+#include "bounded/internal/float_environment.h"
+
 namespace quorvantis::bounded {
 
 // Longest precision rendered here; the text then fits kExactFloatCapacity.
 inline constexpr int kMaxExactPrecision = 100;
 // A sign, 309 integer digits, the point, the precision, and an exponent.
 inline constexpr size_t kExactFloatCapacity = 320 + kMaxExactPrecision;
-
-// Whether the platform would round and punctuate as the library does: the
-// rounding mode is to-nearest and the locale's decimal point is ".".
-bool FloatEnvironmentIsExact();
 
 // The text of |value| under conversion (e E f F g G) and precision (0 to
 // kMaxExactPrecision) into out, which holds kExactFloatCapacity characters;

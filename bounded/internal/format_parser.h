@@ -80,7 +80,8 @@ QV_FORMAT_HOT ParseOutcome ParseConversion(const Char *&cursor, Args &args, Form
             case '#': record.Set(kFlagAlternate); break;
             case '+': record.Set(kFlagSign); break;
             case '-': record.Set(kFlagLeft); break;
-            default: record.Set(kFlagZero); break;
+            case '0': record.Set(kFlagZero); break;
+            default: break;  // the class table lets no other character reach this state
             }
             break;
         case FormatState::Width:

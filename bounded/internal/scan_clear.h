@@ -35,14 +35,14 @@ void SecClearFirstDest(const Char *buffer, const Char *format, va_list *args)
     if (SecDecodeScanFlag(&p, &record) != DecodeResult::Ok || record.suppress) {
         return;
     }
-    uint32_t lower = record.letter | 0x20;
-    if (lower != 'c' && lower != 's' && lower != '{') {
+    uint32_t lower = SecLowerLetter(record.letter);
+    if (lower != 'c' && lower != 's' && lower != SCAN_SET_LETTER) {
         return;
     }
-    if (lower == '{') {
+    if (lower == SCAN_SET_LETTER) {
         NoScanSet none;
         bool complement;
-        if (record.letter == '{' || SecBuildScanSet(p + 1, &none, &complement) == nullptr) {
+        if (record.letter == SCAN_BRACE_LETTER || SecBuildScanSet(p + 1, &none, &complement) == nullptr) {
             return;
         }
     }

@@ -29,6 +29,17 @@ enum ScanNumberWidth : int {
 
 enum ScanCharWidth : int { SCAN_DEST_NARROW = -1, SCAN_DEST_UNDECIDED = 0, SCAN_DEST_WIDE = 1 };
 
+// Conversion letters act in lower case, lowered as letter | 0x20, which also
+// turns '[' into '{': a lowered SCAN_SET_LETTER stands for "%[". A "%{" as
+// written is no scanset (it ends the scan), so that test is made on the
+// letter as written, against SCAN_BRACE_LETTER.
+constexpr uint32_t SecLowerLetter(uint32_t letter)
+{
+    return letter | 0x20;
+}
+constexpr uint32_t SCAN_SET_LETTER = SecLowerLetter('[');
+constexpr uint32_t SCAN_BRACE_LETTER = '{';
+
 struct ScanRecord {
     int numberWidth = SCAN_WIDTH_INT;
     bool is64Bit = false;

@@ -256,7 +256,11 @@ private:
         }
         const bool integer = c == 'd';
         if (!integer && (!FastStrings() || (c != 's' && c != '['))) {
-            return false;
+            return ConvertPlainFloat(p, c, width, done);
+        }
+        if (integer && p == format_ && FastStrings() && ScanPlainDecimal(done)) {
+            ++format_;
+            return true;
         }
         ScanRecord record;
         record.widthSet = p != format_;
@@ -267,9 +271,92 @@ private:
         if (integer) {
             *done = ScanInteger(&record, c);
         } else {
-            *done = StartStringInPlace(c) && ScanString(&record, c | 0x20);
+            *done = StartStringInPlace(c) && ScanString(&record, SecLowerLetter(c));
         }
         return true;
+    }
+
+    // %d without a width over a narrow string, in one pass over the bytes:
+    // whitespace, a sign, 1 to 18 digits (whose value cannot overflow, so the
+    // int stored is the low 32 bits, negated for a '-'), and the state the
+    // general path leaves: the cursor past the digits, ch_ the byte that
+    // ended them or -1 at the end. Anything else (end of input first, no
+    // digit, a 19th digit) returns false before anything is consumed, and
+    // the general path reads the same bytes again.
+    bool ScanPlainDecimal(bool *done)
+    {
+        const unsigned char *const start = source_->cur;
+        const unsigned char *const end = start + source_->remaining;
+        const unsigned char *p = start;
+        while (p != end && SCAN_SPACE.isSpace[*p]) {
+            ++p;
+        }
+        if (p == end) {
+            return false;
+        }
+        const bool negative = *p == '-';
+        p += *p == '-' || *p == '+';
+        const unsigned char *const digits = p;
+        const unsigned char *const stop = end - digits > 18 ? digits + 18 : end;
+        uint64_t value = 0;
+        for (unsigned digit; p != stop && (digit = static_cast<unsigned>(*p) - '0') < 10; ++p) {
+            value = value * 10 + digit;
+        }
+        if (p == digits || (p != end && static_cast<unsigned>(*p) - '0' < 10)) {
+            return false;
+        }
+        ch_ = p != end ? *p : -1;
+        charCount_ += static_cast<int>(p - start);
+        source_->cur = p;
+        source_->remaining = static_cast<size_t>(end - p);
+        void *dest = TakeDestination();
+        if (dest == nullptr) {
+            *done = false;
+            return true;
+        }
+        const auto low = static_cast<uint32_t>(value);
+        const uint32_t stored = negative ? 0u - low : low;
+        memcpy(dest, &stored, sizeof(stored));
+        ++assigned_;
+        ++matched_;
+        *done = true;
+        return true;
+    }
+
+    // %f %e %g and their l forms, as the decoder would record them; past the
+    // checks of the commoner conversions, which it costs nothing.
+    bool ConvertPlainFloat(const Char *p, uint32_t c, int width, bool *done)
+    {
+        const bool isLong = c == 'l';
+        const uint32_t floating = isLong ? FormatUnit(p[1]) : c;
+        if (floating == 'f' || floating == 'e' || floating == 'g') {
+            ScanRecord record;
+            record.widthSet = p != format_;
+            record.width = width;
+            record.letter = floating;
+            if (isLong) {
+                record.numberWidth = SCAN_WIDTH_LONG;
+                record.is64Bit = true;
+                record.isWideChar = SCAN_DEST_WIDE;
+                ++p;
+            } else {
+                record.isWideChar = SCAN_DEST_NARROW;
+            }
+            format_ = p + 1;
+            *done = StartFloat(&record);
+            return true;
+        }
+        return false;
+    }
+
+    // A floating conversion: whitespace, then the field; false ends the call.
+    bool StartFloat(ScanRecord *record)
+    {
+        ch_ = Get();
+        while (ch_ != -1 && Traits::IsSpace(static_cast<uint32_t>(ch_))) {
+            ch_ = Get();
+        }
+        return ch_ != -1 && ScanFloat(record);
     }
 
     // One conversion; false ends the call.
@@ -285,7 +372,7 @@ private:
             return false;
         }
         const uint32_t letter = record.letter;
-        const uint32_t lower = letter | 0x20;
+        const uint32_t lower = SecLowerLetter(letter);
         if (lower == 'n') {
             return StoreCount(record);
         }
@@ -299,7 +386,7 @@ private:
             return ScanInteger(&record, lower);
         case 'c':
         case 's':
-        case '{':
+        case SCAN_SET_LETTER:
             // A narrow string is looked at in place: nothing is read and pushed back.
             if (FastStrings()) {
                 return StartStringInPlace(letter) && ScanString(&record, lower);
@@ -309,7 +396,7 @@ private:
             break;
         }
         ch_ = Get();
-        if (letter != 'c' && letter != 'C' && letter != '[' && letter != '{') {
+        if (letter != 'c' && letter != 'C' && letter != '[' && letter != SCAN_BRACE_LETTER) {
             while (ch_ != -1 && Traits::IsSpace(static_cast<uint32_t>(ch_))) {
                 ch_ = Get();
             }
@@ -320,13 +407,14 @@ private:
         switch (lower) {
         case 'c':
         case 's':
-        case '{':
+        case SCAN_SET_LETTER:
             UnGet(ch_);
             return ScanString(&record, lower);
         case 'e':
         case 'f':
         case 'g':
-            return ScanFloat(&record);
+            UnGet(ch_);
+            return StartFloat(&record);
         default:
             if (static_cast<uint32_t>(ch_) == letter) {
                 return true;
@@ -421,6 +509,7 @@ private:
     // Floating point (scan_float.h).
     template <class Reader>
     bool CollectDigits(ScanFloatText *text, Reader *reader, ScanRecord *record, bool *digitsSeen);
+    bool CollectDigits(ScanFloatText *text, StringReader *reader, ScanRecord *record, bool *digitsSeen);
     template <class Reader>
     bool CollectSign(ScanFloatText *text, Reader *reader, ScanRecord *record);
     template <class Reader>
@@ -486,6 +575,7 @@ private:
             return n;
         }
     };
+    bool ParseOneRange(ScanByteRanges *ranges);
     template <class Table>
     bool ParseSet(Table *table, bool *complement);
     bool BuildSet(bool *complement);

@@ -1,7 +1,8 @@
 /*
  * The floating-point converters of the scan engine: %e, %f and %g. The engine
  * collects sign, digits, fraction and exponent into its text buffer itself
- * and only then hands the text to the platform's strtod.
+ * and only then converts the text, as the platform's strtod (or, for a float,
+ * strtof) would (decimal_to_binary.h).
  *
  * ("%f", "1.5e3") -> 1500.0f     ("%lf", "-2.") -> -2.0     ("%f", "inf") -> no field
  */
@@ -9,6 +10,7 @@
 #ifndef QUORVANTIS_BOUNDED_INTERNAL_SCAN_FLOAT_H
 #define QUORVANTIS_BOUNDED_INTERNAL_SCAN_FLOAT_H
 
+#include "bounded/internal/decimal_to_binary.h"
 #include "bounded/internal/scan_engine.h"
 
 namespace quorvantis {
@@ -34,6 +36,49 @@ inline bool ScanEngine<Traits, Args>::CollectDigits(ScanFloatText *text, Reader 
         UseWidth(record);
         *digitsSeen = true;
     }
+    return true;
+}
+
+// The same over a narrow string: the run of digits measured, then appended
+// at once, leaving the cursor, ch_ and the width as the loop above does.
+template <class Traits, class Args>
+inline bool ScanEngine<Traits, Args>::CollectDigits(ScanFloatText *text, StringReader *reader, ScanRecord *record,
+                                                    bool *digitsSeen)
+{
+    const unsigned char *p = reader->p;
+    const size_t avail = static_cast<size_t>(reader->end - p);
+    size_t limit = avail;
+    if (record->widthSet) {
+        const size_t width = record->width > 0 ? static_cast<size_t>(record->width) : 0;
+        limit = width < avail ? width : avail;
+    }
+    size_t n = 0;
+    while (n < limit && static_cast<unsigned>(p[n]) - '0' < 10) {
+        ++n;
+    }
+    const size_t appended = text->AppendRun(reinterpret_cast<const char *>(p), n);
+    if (appended < n) {
+        // The digit after the appended ones was read and could not be kept.
+        ch_ = p[appended];
+        reader->p = p + appended + 1;
+        if (record->widthSet) {
+            record->width -= static_cast<int>(appended);
+        }
+        *digitsSeen = *digitsSeen || appended != 0;
+        return false;
+    }
+    if (n < limit) {
+        ch_ = p[n]; // read, not a digit, pushed back
+    } else if (n == avail && (!record->widthSet || static_cast<size_t>(record->width) > avail)) {
+        ch_ = -1; // the input ended while the width still allowed a read
+    } else if (n != 0) {
+        ch_ = p[n - 1];
+    }
+    reader->p = p + n;
+    if (record->widthSet) {
+        record->width -= static_cast<int>(n);
+    }
+    *digitsSeen = *digitsSeen || n != 0;
     return true;
 }
 
@@ -128,15 +173,19 @@ inline bool ScanEngine<Traits, Args>::ScanFloat(ScanRecord *record)
         if (dest == nullptr) {
             return false;
         }
-        char *end = nullptr;
-        double value = strtod(terminated, &end);
-        if (end == terminated) {
-            return false;
-        }
+        // A float is read as a float: the double converted to float would
+        // round twice.
         if (record->numberWidth < SCAN_WIDTH_LONG) {
-            float f = static_cast<float>(value);
+            float f = 0;
+            if (!SecDecimalToFloat(terminated, text->Length(), &f)) {
+                return false;
+            }
             memcpy(dest, &f, sizeof(f));
         } else {
+            double value = 0;
+            if (!SecDecimalToDouble(terminated, text->Length(), &value)) {
+                return false;
+            }
             memcpy(dest, &value, sizeof(value));
         }
         ++assigned_;

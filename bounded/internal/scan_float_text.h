@@ -58,6 +58,29 @@ public:
         return true;
     }
 
+    // Appends the n characters at s; the count appended, below n only when
+    // the text could not grow any more.
+    size_t AppendRun(const char *s, size_t n)
+    {
+        size_t done = 0;
+        while (done < n) {
+            const size_t room = size_ - 1 - length_; // one place stays free for the terminator
+            const size_t part = room < n - done ? room : n - done;
+            memcpy(text_ + length_, s + done, part);
+            length_ += part;
+            done += part;
+            if (done < n) {
+                if (!Append(s[done])) {
+                    return done;
+                }
+                ++done;
+            }
+        }
+        return done;
+    }
+
+    size_t Length() const { return length_; }
+
     const char *Terminate()
     {
         text_[length_] = '\0';

@@ -11,6 +11,7 @@
 #include "bounded/internal/diagnose.h"
 #include "bounded/internal/scan_clear.h"
 #include "bounded/internal/scan_input.h"
+#include "bounded/internal/string_scan.h"
 
 namespace quorvantis::bounded {
 
@@ -38,6 +39,19 @@ void SecClearDest(const Char *buffer, const Char *format, va_list args)
     va_end(copy);
 }
 
+// The input string's length, at most max: narrow text by the library's own
+// block-wise scan (one call fewer than the platform's strnlen), wide text by
+// the platform's wcsnlen.
+inline size_t SecInputLength(const char *buffer, size_t max)
+{
+    return SecScanLength(buffer, max);
+}
+
+inline size_t SecInputLength(const wchar_t *buffer, size_t max)
+{
+    return wcsnlen(buffer, max);
+}
+
 template <typename Char>
 int SecScanBuffer(const Char *buffer, const Char *format, va_list args)
 {
@@ -45,7 +59,7 @@ int SecScanBuffer(const Char *buffer, const Char *format, va_list args)
         return -1;
     }
     constexpr size_t limit = SecCharTraits<Char>::maxLen;
-    const size_t length = SecCharTraits<Char>::Strnlen(buffer, limit + 1);
+    const size_t length = SecInputLength(buffer, limit + 1);
     if (length == 0 || length > limit) {
         SecClearDest(buffer, format, args);
         return -1;

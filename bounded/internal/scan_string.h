@@ -17,6 +17,25 @@ namespace bounded {
 
 // Reads the set at format_ into table and moves format_ past it; false when
 // the format ends first (format_ is then at its end).
+// The most common set, one ascending range such as "a-z]" (format_ just
+// past the '['), read without the general builder; false leaves format_
+// for it. What the builder would make of it: the one range lo..hi.
+template <class Traits, class Args>
+inline bool ScanEngine<Traits, Args>::ParseOneRange(ScanByteRanges *ranges)
+{
+    const uint32_t lo = FormatUnit(format_[0]);
+    if (lo == 0 || lo == '^' || lo == ']' || FormatUnit(format_[1]) != '-') {
+        return false;
+    }
+    const uint32_t hi = FormatUnit(format_[2]);
+    if (hi == 0 || hi == ']' || hi < lo || FormatUnit(format_[3]) != ']') {
+        return false;
+    }
+    ranges->AddRange(lo, hi);
+    format_ += 4;
+    return true;
+}
+
 template <class Traits, class Args>
 template <class Table>
 inline bool ScanEngine<Traits, Args>::ParseSet(Table *table, bool *complement)
@@ -280,11 +299,15 @@ inline bool ScanEngine<Traits, Args>::ScanString(ScanRecord *record, uint32_t le
         } else if (letter == 's') {
             fits = ReadTextRun(record, FixedRangesRun<SCAN_NON_SPACE_BYTES>{}, &dest, &accepted);
         } else {
-            if (record->letter == '{') {
+            if (record->letter == SCAN_BRACE_LETTER) {
                 return false;
             }
             const Char *set = format_;
             ScanByteRanges ranges;
+            if (ParseOneRange(&ranges)) {
+                fits = ReadTextRun(record, RangesRun{ranges}, &dest, &accepted);
+                return FinishString(record, letter, dest, fits, accepted);
+            }
             if (!ParseSet(&ranges, &complement)) {
                 if (!record->suppress) {
                     dest.MakeEmpty();
@@ -308,7 +331,7 @@ inline bool ScanEngine<Traits, Args>::ScanString(ScanRecord *record, uint32_t le
             return WIDE ? !SecIsScanSpace(c) : !SCAN_SPACE.isSpace[static_cast<unsigned char>(c)];
         }, &dest, &accepted);
     } else {
-        if (record->letter == '{') {
+        if (record->letter == SCAN_BRACE_LETTER) {
             return false;
         }
         return ScanStringSet(record, &dest);
@@ -349,7 +372,7 @@ inline bool ScanEngine<Traits, Args>::ScanStringSet(ScanRecord *record, StringDe
                             dest, &accepted);
         }
     }
-    return FinishString(record, '{', *dest, fits, accepted);
+    return FinishString(record, SCAN_SET_LETTER, *dest, fits, accepted);
 }
 
 // After the characters: the terminator and the counts.

@@ -51,6 +51,11 @@ inline size_t SecScanLength(const char *s, size_t max)
     return strnlen(s, max);
 }
 
+inline const char *SecFindByteOrEnd(const char *s, char c)
+{
+    return strchrnul(s, c);
+}
+
 #else
 
 #if defined(SEC_SCAN_SSE2)
@@ -72,6 +77,18 @@ inline uint64_t SecZeroBits(SecBlock b)
 inline SecBlock SecMinBlock(SecBlock a, SecBlock b)
 {
     return _mm_min_epu8(a, b);
+}
+
+inline bool SecBlockHasZero(SecBlock b)
+{
+    return SecZeroBits(b) != 0;
+}
+
+// Bit i set when byte i is zero or c.
+inline uint64_t SecZeroOrByteBits(SecBlock b, char c)
+{
+    const __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(b, _mm_setzero_si128()), _mm_cmpeq_epi8(b, _mm_set1_epi8(c)));
+    return static_cast<unsigned>(_mm_movemask_epi8(stops));
 }
 #else
 using SecBlock = uint8x16_t;
@@ -95,6 +112,22 @@ inline SecBlock SecMinBlock(SecBlock a, SecBlock b)
 {
     return vminq_u8(a, b);
 }
+
+// Whether the block holds a zero byte: its smallest byte, in two
+// instructions where the mask takes three; the mask is made only for the
+// block that ends the scan.
+inline bool SecBlockHasZero(SecBlock b)
+{
+    return vminvq_u8(b) == 0;
+}
+
+// Bits 4i..4i+3 set when byte i is zero or c.
+inline uint64_t SecZeroOrByteBits(SecBlock b, char c)
+{
+    const uint8x16_t stops = vorrq_u8(vceqzq_u8(b), vceqq_u8(b, vdupq_n_u8(static_cast<uint8_t>(c))));
+    const uint8x8_t narrowed = vshrn_n_u16(vreinterpretq_u16_u8(stops), 4);
+    return vget_lane_u64(vreinterpret_u64_u8(narrowed), 0);
+}
 #endif
 
 // The length up to the first zero byte that `bits` marks in the block at s + at.
@@ -108,19 +141,19 @@ inline size_t SecFoundAt(size_t at, uint64_t bits, size_t max)
 // for every two: a round runs only when both its blocks start below end, and
 // the second is loaded only after the first held no terminator, so every
 // block loaded holds a byte the scan may read. end = s + max does not wrap:
-// max <= SEC_MAX_LEN, and user addresses, tagged or not, lie far below
+// max <= SEC_MAX_LEN + 1, and user addresses, tagged or not, lie far below
 // 2^64 - SEC_MAX_LEN.
 inline size_t SecScanBlocks(uintptr_t start, uintptr_t at, size_t max)
 {
     const uintptr_t end = start + max;
     for (const uintptr_t lastPair = end - 16; at < lastPair; at += 32) {
-        uint64_t bits = SecZeroBits(SecLoadBlock(at));
-        if (bits != 0) {
-            return SecFoundAt(at - start, bits, max);
+        SecBlock block = SecLoadBlock(at);
+        if (SecBlockHasZero(block)) {
+            return SecFoundAt(at - start, SecZeroBits(block), max);
         }
-        bits = SecZeroBits(SecLoadBlock(at + 16));
-        if (bits != 0) {
-            return SecFoundAt(at + 16 - start, bits, max);
+        block = SecLoadBlock(at + 16);
+        if (SecBlockHasZero(block)) {
+            return SecFoundAt(at + 16 - start, SecZeroBits(block), max);
         }
     }
     if (at < end) {
@@ -132,7 +165,27 @@ inline size_t SecScanBlocks(uintptr_t start, uintptr_t at, size_t max)
     return max;
 }
 
-// strnlen(s, max) for 1 <= max <= SEC_MAX_LEN.
+// The first c or terminator from s on, as strchrnul(s, c), a block at a
+// time: every block loaded holds a byte of the string up to its terminator.
+inline const char *SecFindByteOrEnd(const char *s, char c)
+{
+    const uintptr_t start = reinterpret_cast<uintptr_t>(s);
+    uintptr_t at = start & ~uintptr_t(15);
+    uint64_t bits = SecZeroOrByteBits(SecLoadBlock(at), c) >> ((start - at) * kSecBitsPerByte);
+    if (bits != 0) {
+        return s + __builtin_ctzll(bits) / kSecBitsPerByte;
+    }
+    for (;;) {
+        at += 16;
+        bits = SecZeroOrByteBits(SecLoadBlock(at), c);
+        if (bits != 0) {
+            return reinterpret_cast<const char *>(at + __builtin_ctzll(bits) / kSecBitsPerByte);
+        }
+    }
+}
+
+// strnlen(s, max) for 1 <= max <= SEC_MAX_LEN + 1 (the input engines measure
+// one character past the limit to tell an over-long string).
 inline size_t SecScanLength(const char *s, size_t max)
 {
     constexpr size_t round = kSecScanPairs ? 32 : 16;
