@@ -75,6 +75,9 @@ if(QUORVANTIS_LIBC STREQUAL "glibc")
     file(RENAME ${_qv_emulator}.new ${_qv_emulator})
   endif()
   set(CMAKE_CROSSCOMPILING_EMULATOR ${_qv_emulator})
+  # The guest's library path the emulator sets, for a test that puts a
+  # folder of its own in front (the emulator takes a later -E over it).
+  set(QUORVANTIS_EMULATOR_LIBRARY_PATH ${_qv_libcxx_lib})
   set(_qv_ignore)
   set(_qv_pkg_config "/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/pkgconfig:/usr/share/pkgconfig")
 elseif(QUORVANTIS_LIBC STREQUAL "musl")
@@ -148,6 +151,9 @@ elseif(QUORVANTIS_LIBC STREQUAL "musl")
       file(RENAME ${_qv_emulator}.new ${_qv_emulator})
     endif()
     set(CMAKE_CROSSCOMPILING_EMULATOR ${_qv_emulator})
+    # The guest's library path the emulator sets, for a test that puts a
+    # folder of its own in front (the emulator takes a later -E over it).
+    set(QUORVANTIS_EMULATOR_LIBRARY_PATH ${_qv_libcxx_lib})
     set(QUORVANTIS_MUSL_LOADER ${_qv_musl_loader})
   endif()
   # The files the device library's imports are checked against.

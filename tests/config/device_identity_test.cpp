@@ -28,13 +28,14 @@ std::string Cells(unsigned int a, unsigned int b, unsigned int c, unsigned int d
 
 // A device image holding only what a test writes into it; the log is
 // captured from after the configuration object was made. The property and
-// OEM stand-ins find their stores inside the image in every build.
+// OEM stores are the image's, named to the stand-ins outright: a build with
+// the mapping compiled out would take /data of the host itself.
 class DeviceIdentityTest : public testing::Test {
 protected:
     qvtest::TempDir image_;
     qvtest::ScopedEnv root_ {"QUORVANTIS_ROOT", image_.path()};
-    qvtest::ScopedEnv properties_ {"QUORVANTIS_PROPERTIES", ""};
-    qvtest::ScopedEnv oeminfo_ {"QUORVANTIS_OEMINFO", ""};
+    qvtest::ScopedEnv properties_ {"QUORVANTIS_PROPERTIES", image_.path() + "/data/properties"};
+    qvtest::ScopedEnv oeminfo_ {"QUORVANTIS_OEMINFO", image_.path() + "/data/oeminfo"};
     CustConfig config_;
     qvtest::LogCapture log_;
 };
@@ -200,6 +201,7 @@ TEST_F(VendorCountryTest, AFailedReadLeavesTheArgument)
         SCOPED_TRACE(itemIsDirectory ? "item is a directory" : "no store");
         qvtest::TempDir image;
         qvtest::ScopedEnv root("QUORVANTIS_ROOT", image.path());
+        qvtest::ScopedEnv store("QUORVANTIS_OEMINFO", image.path() + "/data/oeminfo");
         qvtest::LogCapture log;
         if (itemIsDirectory) {
             image.MakeDir("data/oeminfo/18.bin");

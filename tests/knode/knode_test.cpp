@@ -253,6 +253,10 @@ bool ReadAndWriteAFifo(const std::string &fifo)
 // The work runs in a child that an alarm ends if it hangs.
 TEST_F(KnodeTest, AFifoInPlaceOfANodeNeverBlocks)
 {
+    if (!QV_TEST_DEVICE_ROOT) {
+        GTEST_SKIP() << "the device form opens a node with the object's own flags, where a driver may act on "
+                        "O_NONBLOCK; only the host form, over images from elsewhere, opens without blocking";
+    }
     const std::string fifo = dir_.path() + "/fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EXIT((alarm(30), _exit(ReadAndWriteAFifo(fifo) ? 0 : 1)), testing::ExitedWithCode(0), "");

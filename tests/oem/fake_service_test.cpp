@@ -115,14 +115,14 @@ TEST_F(FakeService, PlainOperationsTakeNoSubId)
     EXPECT_EQ(adapter.ReadOem(plain, data), 0);
     EXPECT_EQ(adapter.WriteOem(plain, Bytes(40, 3)), 0);
     EXPECT_EQ(adapter.WriteOem(plain, Bytes(31, 3)), -1); // fewer bytes than the item's size
-    EXPECT_THAT(Calls(), ElementsAre("read 18/-1 32", "write 18/-1 32"));
+    ASSERT_THAT(Calls(), ElementsAre("read 18/-1 32", "write 18/-1 32"));
     EXPECT_EQ(FakeOem().calls[1].bytes, Bytes(32, 3));
 }
 
 TEST_F(FakeService, SpeakerWriteDoesNotReadFirst)
 {
     EXPECT_EQ(PszWriteCalibPara(PSZ_DEVICE_SPK, &A), 0);
-    EXPECT_THAT(Calls(), ElementsAre("write_for_reused 210/30 64"));
+    ASSERT_THAT(Calls(), ElementsAre("write_for_reused 210/30 64"));
     EXPECT_EQ(FakeOem().calls[0].bytes, Record(10, {A}));
     ExpectLoadedAndUnloaded(1);
 }
@@ -131,7 +131,7 @@ TEST_F(FakeService, ReceiverWriteReadsThenWritesTheWholeRecord)
 {
     FakeOem().items[31] = Record(10, {A, A});
     EXPECT_EQ(PszWriteCalibPara(PSZ_DEVICE_RCV2, &B), 0);
-    EXPECT_THAT(Calls(), ElementsAre("read_for_reused 210/31 64", "write_for_reused 210/31 64"));
+    ASSERT_THAT(Calls(), ElementsAre("read_for_reused 210/31 64", "write_for_reused 210/31 64"));
     EXPECT_EQ(FakeOem().calls[1].bytes, Record(10, {A, B}));
     ExpectLoadedAndUnloaded(2); // one adapter for the read, one for the write
 }

@@ -9,6 +9,7 @@
 #include "oeminfo.h"
 #include "tests/support/guard_pages.h"
 #include "tests/support/oem_store.h"
+#include "tests/support/requires_device_root.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ TEST(OemInfoStore, BothLibrariesReadTheSameStore)
 
 TEST(OemInfoStore, ImageStoreIsDataOeminfoInsideTheRoot)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     qvtest::TempDir image;
     image.WriteFile("data/oeminfo/18.bin", "FR");
     qvtest::ScopedEnv noStore("QUORVANTIS_OEMINFO", "");
@@ -143,6 +145,7 @@ TEST(OemInfoStore, ImageStoreIsDataOeminfoInsideTheRoot)
 // An overlay's item stands in front for reading; writes go to the image.
 TEST(OemInfoStore, AnOverlayIsReadButNeverWritten)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     qvtest::TempDir image;
     qvtest::TempDir overlay;
     image.WriteFile("data/oeminfo/18.bin", "FR");

@@ -11,6 +11,7 @@
 
 #include "property.h"
 #include "tests/platform/open_recorder.h"
+#include "tests/support/requires_device_root.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -175,6 +176,7 @@ TEST_F(PropertyFile, WhatIsNotARegularFileIsNoStore)
 
 TEST(PropertyStore, FallsBackToTheImageThenToTheProcess)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     qvtest::TempDir image;
     image.WriteFile("data/properties", "from.image=yes\n");
     {
@@ -190,6 +192,7 @@ TEST(PropertyStore, FallsBackToTheImageThenToTheProcess)
 // image's, its lock and temporary file beside it.
 TEST(PropertyStore, AnOverlayIsReadButNeverWritten)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     qvtest::TempDir image;
     qvtest::TempDir overlay;
     image.WriteFile("data/properties", "k=image\n");
@@ -208,6 +211,7 @@ TEST(PropertyStore, AnOverlayIsReadButNeverWritten)
 // A link left in place of the lock or the temporary file is not followed.
 TEST(PropertyStore, LinksBesideTheStoreAreNotFollowed)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     qvtest::TempDir image;
     qvtest::TempDir host;
     image.WriteFile("data/properties", "k=image\n");
@@ -221,6 +225,7 @@ TEST(PropertyStore, LinksBesideTheStoreAreNotFollowed)
 
 TEST(PropertyStore, ImageLinksResolveInsideTheImage)
 {
+    QV_REQUIRE_DEVICE_ROOT();
     qvtest::TempDir host;
     qvtest::TempDir image;
     image.WriteFile("data_real/properties", "in.image=yes\n");

@@ -13,7 +13,8 @@ std::string Relative(const std::string &devicePath)
 } // namespace
 
 DeviceImage::DeviceImage()
-    : root_("QUORVANTIS_ROOT", dir_.path()), properties_("QUORVANTIS_PROPERTIES", dir_.path() + "/data/properties")
+    : root_("QUORVANTIS_ROOT", dir_.path()), properties_("QUORVANTIS_PROPERTIES", dir_.path() + "/data/properties"),
+      oeminfo_("QUORVANTIS_OEMINFO", dir_.path() + "/data/oeminfo")
 {
     Write("/data/properties", "");
 }

@@ -18,8 +18,9 @@ struct RegionRow {
 };
 
 // A device image built in a fresh directory and in force (QUORVANTIS_ROOT)
-// for the life of the object, its property store with it. Every path below
-// is a device path.
+// for the life of the object, its property and OEM stores with it, named to
+// the stand-ins outright so that they are the image's in every build. Every
+// path below is a device path.
 class DeviceImage {
 public:
     DeviceImage();
@@ -48,6 +49,7 @@ private:
     TempDir dir_;
     ScopedEnv root_;
     ScopedEnv properties_;
+    ScopedEnv oeminfo_;
 };
 
 // The country XML text of a region table, for images written by hand.

@@ -43,7 +43,9 @@ __attribute__((constructor)) void OpenAtLoad()
     g_probe.id = ParseXml::uid;
     g_probe.doc.emplace("/chip_prod/etc/audio/ce_country/ce_country.xml");
     g_probe.copy.emplace(*g_probe.doc);
-    g_probe.countAtLoad = ParseXml::refCnts[g_probe.id];
+    // find, not [], which would leave an entry of 0 behind when the open failed.
+    const auto it = ParseXml::refCnts.find(g_probe.id);
+    g_probe.countAtLoad = it == ParseXml::refCnts.end() ? 0 : it->second;
     ::testing::AddGlobalTestEnvironment(new ProbeCheck);
 }
 

@@ -9,8 +9,9 @@
 
 namespace {
 
-// The program runs with LD_LIBRARY_PATH naming a folder whose parser library
-// has no entry point (QV_DECOY_PARSER_DIR). A search by bare name would load
+// The program runs with LD_LIBRARY_PATH (QV_SEARCHED_PATH) naming first a
+// folder whose parser library has no entry point, then, under an emulator,
+// the guest's system folder. A search by bare name would load
 // that one and open nothing; the library loads the one beside itself, as it
 // does for every caller, sanitizer builds included.
 TEST(ParserLibrary, IsTheOneBesideTheLibraryWhateverTheSearchPath)
@@ -18,7 +19,7 @@ TEST(ParserLibrary, IsTheOneBesideTheLibraryWhateverTheSearchPath)
     QV_REQUIRE_DEVICE_ROOT();
     const char *searched = getenv("LD_LIBRARY_PATH");
     ASSERT_NE(searched, nullptr);
-    ASSERT_EQ(std::string(searched), QV_DECOY_PARSER_DIR);
+    ASSERT_EQ(std::string(searched), QV_SEARCHED_PATH);
     qvtest::TempDir image;
     image.WriteFile("etc/doc.xml", R"(<CE_COUNTRY><PATH_GROUP><NV extraPath="uk/x"/></PATH_GROUP></CE_COUNTRY>)");
     qvtest::ScopedEnv root("QUORVANTIS_ROOT", image.path());
