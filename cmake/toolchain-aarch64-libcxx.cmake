@@ -35,6 +35,27 @@ list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES
   QUORVANTIS_LIBC QUORVANTIS_LIBCXX_ABI_NAMESPACE QUORVANTIS_ARM64_SYSROOT
   QUORVANTIS_MUSL_RUNTIMES QUORVANTIS_MUSL_BOOTSTRAP)
 
+# The emulator as one program, a wrapper that runs qemu-aarch64 with the
+# guest's library path set to libdir, so that tests can start it as one; it
+# is rewritten only when it changes. A test that puts a folder of its own in
+# front of that path finds it in QUORVANTIS_EMULATOR_LIBRARY_PATH (the
+# emulator takes a later -E over the wrapper's).
+macro(_qv_use_emulator wrapper libdir)
+  set(_qv_script "#!/bin/sh\nexec qemu-aarch64 -E LD_LIBRARY_PATH=${libdir} \"$@\"\n")
+  set(_qv_old "")
+  if(EXISTS ${wrapper})
+    file(READ ${wrapper} _qv_old)
+  endif()
+  if(NOT _qv_old STREQUAL _qv_script)
+    file(WRITE ${wrapper}.new "${_qv_script}")
+    file(CHMOD ${wrapper}.new PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+      GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    file(RENAME ${wrapper}.new ${wrapper})
+  endif()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${wrapper})
+  set(QUORVANTIS_EMULATOR_LIBRARY_PATH ${libdir})
+endmacro()
+
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)
 # The device's toolchain is LLVM's; lld also links every architecture. The
@@ -62,22 +83,7 @@ if(QUORVANTIS_LIBC STREQUAL "glibc")
   # path. No -L prefix: with one, qemu-user here hangs in forked children and
   # in multi-threaded programs. The emulator is one program, a wrapper, so
   # that tests can start it as one.
-  set(_qv_emulator ${_qv_sysroot}/bin/qemu-aarch64-libcxx)
-  set(_qv_script "#!/bin/sh\nexec qemu-aarch64 -E LD_LIBRARY_PATH=${_qv_libcxx_lib} \"$@\"\n")
-  set(_qv_old "")
-  if(EXISTS ${_qv_emulator})
-    file(READ ${_qv_emulator} _qv_old)
-  endif()
-  if(NOT _qv_old STREQUAL _qv_script)
-    file(WRITE ${_qv_emulator}.new "${_qv_script}")
-    file(CHMOD ${_qv_emulator}.new PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
-      GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-    file(RENAME ${_qv_emulator}.new ${_qv_emulator})
-  endif()
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${_qv_emulator})
-  # The guest's library path the emulator sets, for a test that puts a
-  # folder of its own in front (the emulator takes a later -E over it).
-  set(QUORVANTIS_EMULATOR_LIBRARY_PATH ${_qv_libcxx_lib})
+  _qv_use_emulator(${_qv_sysroot}/bin/qemu-aarch64-libcxx ${_qv_libcxx_lib})
   set(_qv_ignore)
   set(_qv_pkg_config "/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/pkgconfig:/usr/share/pkgconfig")
 elseif(QUORVANTIS_LIBC STREQUAL "musl")
@@ -138,22 +144,7 @@ elseif(QUORVANTIS_LIBC STREQUAL "musl")
     # sysroot's libxml2, the same way. The emulator is one program, a
     # wrapper, so that tests can start it as one.
     get_filename_component(_qv_emulator "${QUORVANTIS_MUSL_RUNTIMES}" DIRECTORY)
-    set(_qv_emulator ${_qv_emulator}/qemu-aarch64-musl-${QUORVANTIS_LIBCXX_ABI_NAMESPACE})
-    set(_qv_script "#!/bin/sh\nexec qemu-aarch64 -E LD_LIBRARY_PATH=${_qv_libcxx_lib} \"$@\"\n")
-    set(_qv_old "")
-    if(EXISTS ${_qv_emulator})
-      file(READ ${_qv_emulator} _qv_old)
-    endif()
-    if(NOT _qv_old STREQUAL _qv_script)
-      file(WRITE ${_qv_emulator}.new "${_qv_script}")
-      file(CHMOD ${_qv_emulator}.new PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
-        GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-      file(RENAME ${_qv_emulator}.new ${_qv_emulator})
-    endif()
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${_qv_emulator})
-    # The guest's library path the emulator sets, for a test that puts a
-    # folder of its own in front (the emulator takes a later -E over it).
-    set(QUORVANTIS_EMULATOR_LIBRARY_PATH ${_qv_libcxx_lib})
+    _qv_use_emulator(${_qv_emulator}/qemu-aarch64-musl-${QUORVANTIS_LIBCXX_ABI_NAMESPACE} ${_qv_libcxx_lib})
     set(QUORVANTIS_MUSL_LOADER ${_qv_musl_loader})
   endif()
   # The files the device library's imports are checked against.
