@@ -3,6 +3,7 @@
 #include "bounded/bounded.h"
 #include "bounded/internal/diagnose.h"
 #include "bounded/internal/inline_mem.h"
+#include "bounded/internal/platform_call.h"
 
 namespace qb = quorvantis::bounded;
 
@@ -70,7 +71,7 @@ __attribute__((always_inline)) inline int SecMemcpy(void *dst, size_t dstMax, co
         if (inlineSmall && count <= kInlineCopy) {
             qb::SecCopySmall(dst, src, count);
         } else {
-            memcpy(dst, src, count);
+            qb::SecPlatformMemcpy(dst, src, count);
         }
         return SEC_OK;
     }
@@ -85,7 +86,7 @@ __attribute__((always_inline)) inline int SecMemset(void *dst, size_t dstMax, in
         if (inlineSmall && count - 1 < kInlineFill) { // 1 <= count <= 32; 0 wraps past it
             qb::SecFillSmall(dst, static_cast<unsigned char>(fill), count);
         } else if (!inlineSmall || count != 0) {
-            memset(dst, fill, count);
+            qb::SecPlatformMemset(dst, fill, count);
         }
         return SEC_OK;
     }
@@ -115,7 +116,7 @@ SEC_HOT_ENTRY int memmove_s(void *dst, size_t dstMax, const void *src, size_t co
     // All tests of the successful path at once, as for memcpy_s; overlap is allowed.
     if (SEC_LIKELY((count - 1 < dstMax) & (dstMax <= SEC_MAX_LEN) & (dst != src) &
                    ((dst != nullptr) & (src != nullptr)))) {
-        memmove(dst, src, count);
+        qb::SecPlatformMemmove(dst, src, count);
         return SEC_OK;
     }
     return SecMemmoveDiagnose(dst, dstMax, src, count);
