@@ -3,6 +3,7 @@
 #include "bounded/bounded.h"
 #include "bounded/internal/diagnose.h"
 #include "bounded/internal/inline_mem.h"
+#include "bounded/internal/platform_call.h"
 
 namespace qb = quorvantis::bounded;
 
@@ -70,7 +71,7 @@ __attribute__((always_inline)) inline int SecMemcpy(void *dst, size_t dstMax, co
         if (inlineSmall && count <= kInlineCopy) {
             qb::SecCopySmall(dst, src, count);
         } else {
-            memcpy(dst, src, count);
+            qb::SecPlatformMemcpy(dst, src, count);
         }
         return SEC_OK;
     }
@@ -85,7 +86,7 @@ __attribute__((always_inline)) inline int SecMemset(void *dst, size_t dstMax, in
         if (inlineSmall && count - 1 < kInlineFill) { // 1 <= count <= 32; 0 wraps past it
             qb::SecFillSmall(dst, static_cast<unsigned char>(fill), count);
         } else if (!inlineSmall || count != 0) {
-            memset(dst, fill, count);
+            qb::SecPlatformMemset(dst, fill, count);
         }
         return SEC_OK;
     }
@@ -94,10 +95,44 @@ __attribute__((always_inline)) inline int SecMemset(void *dst, size_t dstMax, in
 
 } // namespace
 
+#if defined(SEC_PLATFORM_GOT_CALL)
+// On aarch64 the tests of the successful paths of memcpy_s, memmove_s and
+// memset_s are one chain of conditional compares ending in one branch: each
+// ccmp compares only while every test before it held, and otherwise sets the
+// flags that fail the next test, so the branch taken to the diagnosis means
+// "some test failed". The compiler emits a compare and a branch per test
+// instead. ~SEC_MAX_LEN is 0xffffffff80000000, a logical immediate: tst with
+// it sets Z exactly when dstMax <= SEC_MAX_LEN.
+static_assert(SEC_MAX_LEN == 0x7FFFFFFFUL, "the tst immediates below are ~SEC_MAX_LEN");
+
+SEC_HOT_ENTRY int memcpy_s(void *dst, size_t dstMax, const void *src, size_t count)
+{
+    // The tests of SecCopyMayRun<true>, in flags: dstMax <= SEC_MAX_LEN (eq),
+    // count - 1 < dstMax (lo), |dst - src| >= count (hs), dst and src set (ne).
+    __asm__ goto("sub x16, %[count], #1\n\t"
+                 "subs x17, %[dst], %[src]\n\t"
+                 "cneg x17, x17, mi\n\t"
+                 "tst %[dstMax], #0xffffffff80000000\n\t"
+                 "ccmp x16, %[dstMax], #2, eq\n\t"
+                 "ccmp x17, %[count], #0, lo\n\t"
+                 "ccmp %[dst], #0, #4, hs\n\t"
+                 "ccmp %[src], #0, #4, ne\n\t"
+                 "b.eq %l[diagnose]"
+                 :
+                 : [dst] "r"(dst), [dstMax] "r"(dstMax), [src] "r"(src), [count] "r"(count)
+                 : "x16", "x17", "cc"
+                 : diagnose);
+    qb::SecPlatformMemcpy(dst, src, count);
+    return SEC_OK;
+diagnose:
+    return SecMemcpyDiagnose(dst, dstMax, src, count);
+}
+#else
 SEC_HOT_ENTRY int memcpy_s(void *dst, size_t dstMax, const void *src, size_t count)
 {
     return SecMemcpy<true, false>(dst, dstMax, src, count);
 }
+#endif
 
 SEC_HOT_ENTRY int memcpy_sOptAsm(void *dst, size_t dstMax, const void *src, size_t count)
 {
@@ -110,21 +145,63 @@ SEC_HOT_ENTRY int memcpy_sOptTc(void *dst, size_t dstMax, const void *src, size_
     return SecMemcpy<false, true>(dst, dstMax, src, count);
 }
 
+#if defined(SEC_PLATFORM_GOT_CALL)
+SEC_HOT_ENTRY int memmove_s(void *dst, size_t dstMax, const void *src, size_t count)
+{
+    // dstMax <= SEC_MAX_LEN (eq), count - 1 < dstMax (lo), dst != src, dst
+    // and src set (ne).
+    __asm__ goto("sub x16, %[count], #1\n\t"
+                 "tst %[dstMax], #0xffffffff80000000\n\t"
+                 "ccmp x16, %[dstMax], #2, eq\n\t"
+                 "ccmp %[dst], %[src], #4, lo\n\t"
+                 "ccmp %[dst], #0, #4, ne\n\t"
+                 "ccmp %[src], #0, #4, ne\n\t"
+                 "b.eq %l[diagnose]"
+                 :
+                 : [dst] "r"(dst), [dstMax] "r"(dstMax), [src] "r"(src), [count] "r"(count)
+                 : "x16", "cc"
+                 : diagnose);
+    qb::SecPlatformMemmove(dst, src, count);
+    return SEC_OK;
+diagnose:
+    return SecMemmoveDiagnose(dst, dstMax, src, count);
+}
+#else
 SEC_HOT_ENTRY int memmove_s(void *dst, size_t dstMax, const void *src, size_t count)
 {
     // All tests of the successful path at once, as for memcpy_s; overlap is allowed.
     if (SEC_LIKELY((count - 1 < dstMax) & (dstMax <= SEC_MAX_LEN) & (dst != src) &
                    ((dst != nullptr) & (src != nullptr)))) {
-        memmove(dst, src, count);
+        qb::SecPlatformMemmove(dst, src, count);
         return SEC_OK;
     }
     return SecMemmoveDiagnose(dst, dstMax, src, count);
 }
+#endif
 
+#if defined(SEC_PLATFORM_GOT_CALL)
+SEC_HOT_ENTRY int memset_s(void *dst, size_t dstMax, int fill, size_t count)
+{
+    // dstMax <= SEC_MAX_LEN (eq), count <= dstMax (ls), dst set (ne).
+    __asm__ goto("tst %[dstMax], #0xffffffff80000000\n\t"
+                 "ccmp %[count], %[dstMax], #2, eq\n\t"
+                 "ccmp %[dst], #0, #4, ls\n\t"
+                 "b.eq %l[diagnose]"
+                 :
+                 : [dst] "r"(dst), [dstMax] "r"(dstMax), [count] "r"(count)
+                 : "cc"
+                 : diagnose);
+    qb::SecPlatformMemset(dst, fill, count);
+    return SEC_OK;
+diagnose:
+    return SecMemsetDiagnose(dst, dstMax, fill);
+}
+#else
 SEC_HOT_ENTRY int memset_s(void *dst, size_t dstMax, int fill, size_t count)
 {
     return SecMemset<true, false>(dst, dstMax, fill, count);
 }
+#endif
 
 SEC_HOT_ENTRY int memset_sOptAsm(void *dst, size_t dstMax, int fill, size_t count)
 {

@@ -3,6 +3,7 @@
 #include "bounded/bounded.h"
 #include "bounded/internal/diagnose.h"
 #include "bounded/internal/inline_mem.h"
+#include "bounded/internal/platform_call.h"
 #include "bounded/internal/string_core.h"
 #include "bounded/internal/string_scan.h"
 
@@ -48,7 +49,7 @@ SEC_HOT_ENTRY int strcpy_s(char *dst, size_t dstMax, const char *src)
             if (len < kInlineStringCopy) {
                 qb::SecCopySmall(dst, src, len + 1); // 1 <= len + 1 <= 32
             } else {
-                memcpy(dst, src, len + 1);
+                qb::SecPlatformMemcpy(dst, src, len + 1);
             }
             return SEC_OK;
         }
@@ -71,7 +72,7 @@ SEC_HOT_ENTRY int strncpy_s(char *dst, size_t dstMax, const char *src, size_t co
         // len <= count < dstMax always fits; from dstMax on, len < dstMax must be seen.
         const size_t len = qb::SecScanLength(src, count < dstMax ? count : dstMax);
         if (SEC_LIKELY(len < dstMax) && qb::SecAddrDistance(qb::SecAddr(dst), qb::SecAddr(src)) > len) {
-            memcpy(dst, src, len); // src[len] is not the terminator when count cut it short
+            qb::SecPlatformMemcpy(dst, src, len); // src[len] is not the terminator when count cut it short
             dst[len] = '\0';
             return SEC_OK;
         }

@@ -137,29 +137,35 @@ inline size_t SecFoundAt(size_t at, uint64_t bits, size_t max)
     return len < max ? len : max;
 }
 
-// The blocks from the aligned `at` on, one at a time but with one bound test
-// for every two: a round runs only when both its blocks start below end, and
-// the second is loaded only after the first held no terminator, so every
-// block loaded holds a byte the scan may read. end = s + max does not wrap:
-// max <= SEC_MAX_LEN + 1, and user addresses, tagged or not, lie far below
-// 2^64 - SEC_MAX_LEN.
-inline size_t SecScanBlocks(uintptr_t start, uintptr_t at, size_t max)
+// The blocks from s + len on (aligned), one at a time but with one bound
+// test for every two: a round runs only when both its blocks start below
+// s + max, and the second is loaded only after the first held no terminator,
+// so every block loaded holds a byte the scan may read. A round is counted
+// by the offset of its second block, `next`, and loads from two bases (s and
+// s - 16) at that offset, so that its bookkeeping is one add and one compare.
+inline size_t SecScanBlocks(uintptr_t start, size_t len, size_t max)
 {
-    const uintptr_t end = start + max;
-    for (const uintptr_t lastPair = end - 16; at < lastPair; at += 32) {
-        SecBlock block = SecLoadBlock(at);
+    uintptr_t below = start - 16;
+    size_t next = len + 16;
+    // Keeps the compiler from rewriting the offset as the aligned address it
+    // came from, and the second base as the first, which costs an add or
+    // more a round.
+    __asm__("" : "+r"(next), "+r"(below));
+    for (; next < max; next += 32) {
+        SecBlock block = SecLoadBlock(below + next);
         if (SecBlockHasZero(block)) {
-            return SecFoundAt(at - start, SecZeroBits(block), max);
+            return SecFoundAt(next - 16, SecZeroBits(block), max);
         }
-        block = SecLoadBlock(at + 16);
+        block = SecLoadBlock(start + next);
         if (SecBlockHasZero(block)) {
-            return SecFoundAt(at + 16 - start, SecZeroBits(block), max);
+            return SecFoundAt(next, SecZeroBits(block), max);
         }
     }
-    if (at < end) {
-        const uint64_t bits = SecZeroBits(SecLoadBlock(at));
+    len = next - 16;
+    if (len < max) {
+        const uint64_t bits = SecZeroBits(SecLoadBlock(start + len));
         if (bits != 0) {
-            return SecFoundAt(at - start, bits, max);
+            return SecFoundAt(len, bits, max);
         }
     }
     return max;
@@ -200,7 +206,7 @@ inline size_t SecScanLength(const char *s, size_t max)
         return SecFoundAt(0, bits, max);
     }
     if constexpr (!kSecScanPairs) {
-        return SecScanBlocks(start, first + round, max);
+        return SecScanBlocks(start, first + round - start, max);
     }
     // s + len is aligned to a round from here on.
     for (size_t len = first + round - start; len < max; len += round) {
