@@ -25,6 +25,8 @@ JOBS=${JOBS:-4}
 cpu=${QV_QEMU_CPU:-cortex-a76}
 # An aarch64 glibc build links the arm64 libc++ that .ci/install-deps unpacks.
 libcxx=${QV_LIBCXX_LIB:-$(dirname "$0")/../build/sysroot/arm64-libcxx/usr/lib/llvm-14/lib}
+# A musl build links the libc++.so built for musl (cmake/aarch64-musl-runtimes.sh).
+musl_libcxx=${QV_MUSL_LIBCXX_LIB:-$(dirname "$0")/../build/sysroot/aarch64-musl-__h/lib}
 
 describe() { # subject -> "arch libc"
   local kind
@@ -40,9 +42,10 @@ describe() { # subject -> "arch libc"
   esac
 }
 runner() { # subject -> the command that runs it (without the counting options)
-  if [ "$(describe "$1" | cut -d' ' -f1)" = aarch64 ]; then
-    echo qemu-aarch64 -cpu "$cpu" -E LD_LIBRARY_PATH="$libcxx"
-  fi
+  case $(describe "$1") in
+    "aarch64 musl") echo qemu-aarch64 -cpu "$cpu" -E LD_LIBRARY_PATH="$musl_libcxx" ;;
+    "aarch64 glibc") echo qemu-aarch64 -cpu "$cpu" -E LD_LIBRARY_PATH="$libcxx" ;;
+  esac
 }
 
 count() { # subject workload side calls -> instructions of the whole run

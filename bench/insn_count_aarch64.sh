@@ -15,8 +15,9 @@ cmake -S "$top" -B "$top/build/bench-aarch64" --toolchain "$toolchain" -DQUORVAN
   -DQUORVANTIS_LIBCXX_ABI_NAMESPACE=__1 -DCMAKE_BUILD_TYPE=Release -DQUORVANTIS_DEVICE_ROOT=OFF \
   -DQUORVANTIS_BUILD_TESTS=OFF -DQUORVANTIS_BUILD_TOOLS=OFF -DQUORVANTIS_BUILD_BENCH=ON >/dev/null
 cmake --build "$top/build/bench-aarch64" -j"$jobs" --target insn_count_subject >/dev/null
+bash "$top/cmake/aarch64-musl-runtimes.sh" __h >/dev/null
 cmake -S "$here/musl_subject" -B "$top/build/bench-aarch64-musl" --toolchain "$toolchain" -DQUORVANTIS_LIBC=musl \
-  -DQUORVANTIS_LIBCXX_ABI_NAMESPACE=__1 -DCMAKE_BUILD_TYPE=Release >/dev/null
+  -DQUORVANTIS_LIBCXX_ABI_NAMESPACE=__h -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$top/build/bench-aarch64-musl" -j"$jobs" --target insn_count_subject >/dev/null
 exec "$here/insn_count.sh" "$top/build/bench-aarch64/bin/insn_count_subject" \
   "$top/build/bench-aarch64-musl/bin/insn_count_subject" "$@"
