@@ -77,12 +77,16 @@ protected:
         return "";
     }
 
-    // What is left under tmp_, for a failure's message.
+    // What the run left under tmp_, for a failure's message. ThreadSanitizer's
+    // runtime keeps a file of its own there (tsan.rodata.PID), which a
+    // process killed with SIGKILL cannot remove: that one is not the run's.
     std::string Left() const
     {
         std::string left;
         for (const auto &entry : fs::recursive_directory_iterator(tmp_.path())) {
-            left += entry.path().string() + "\n";
+            if (entry.path().filename().string().rfind("tsan.", 0) != 0) {
+                left += entry.path().string() + "\n";
+            }
         }
         return left;
     }
