@@ -41,6 +41,16 @@ void Collect(int outFd, int errFd, std::string &out, std::string &err)
 
 } // namespace
 
+std::vector<char *> ExecArray(const std::vector<std::string> &strings)
+{
+    std::vector<char *> array;
+    for (const std::string &text : strings) {
+        array.push_back(const_cast<char *>(text.c_str()));
+    }
+    array.push_back(nullptr);
+    return array;
+}
+
 ProgramResult RunProgram(const std::vector<std::string> &argv)
 {
     ProgramResult result;
@@ -54,11 +64,7 @@ ProgramResult RunProgram(const std::vector<std::string> &argv)
         close(outPipe[1]);
         return result;
     }
-    std::vector<char *> args;
-    for (const std::string &arg : argv) {
-        args.push_back(const_cast<char *>(arg.c_str()));
-    }
-    args.push_back(nullptr);
+    std::vector<char *> args = ExecArray(argv);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(outPipe[1], STDOUT_FILENO);

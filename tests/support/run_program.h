@@ -16,6 +16,10 @@ struct ProgramResult {
 // collects both of its outputs.
 ProgramResult RunProgram(const std::vector<std::string> &argv);
 
+// The strings as the null-terminated array that exec and posix_spawn take;
+// it points into strings, which must outlive it.
+std::vector<char *> ExecArray(const std::vector<std::string> &strings);
+
 } // namespace qvtest
 
 #endif

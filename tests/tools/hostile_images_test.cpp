@@ -278,16 +278,8 @@ BoundedRun RunBounded(const std::vector<std::string> &arguments, const std::stri
             env.push_back(std::string(keep) + "=" + value);
         }
     }
-    std::vector<char *> argv;
-    for (std::string &arg : args) {
-        argv.push_back(&arg[0]);
-    }
-    argv.push_back(nullptr);
-    std::vector<char *> envp;
-    for (std::string &entry : env) {
-        envp.push_back(&entry[0]);
-    }
-    envp.push_back(nullptr);
+    std::vector<char *> argv = qvtest::ExecArray(args);
+    std::vector<char *> envp = qvtest::ExecArray(env);
     const std::string outFile = tmp + "/out";
     const std::string errFile = tmp + "/err";
     const pid_t pid = fork();

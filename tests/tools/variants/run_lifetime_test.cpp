@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/requires_device_root.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -42,16 +43,8 @@ protected:
         std::vector<std::string> args = {QV_TOOL, "--root", QV_SAMPLE_DEVICE, "variants", "--board", ManyBoards()};
         std::vector<std::string> env = {"TMPDIR=" + tmp_.path(), "QUORVANTIS_LOG=/dev/null",
                                         "PATH=/usr/bin:/bin"};
-        std::vector<char *> argv;
-        for (std::string &arg : args) {
-            argv.push_back(&arg[0]);
-        }
-        argv.push_back(nullptr);
-        std::vector<char *> envp;
-        for (std::string &entry : env) {
-            envp.push_back(&entry[0]);
-        }
-        envp.push_back(nullptr);
+        std::vector<char *> argv = qvtest::ExecArray(args);
+        std::vector<char *> envp = qvtest::ExecArray(env);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
